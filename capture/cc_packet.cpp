@@ -1,0 +1,40 @@
+#include "capture/cc_packet.h"
+
+namespace kovaro {
+
+void CCCPacket::ResetDecoded()
+{
+    widthSum = 0;
+    classCount = {};
+    repairedCount = 0;
+    bits.clear();
+    bitCount = 0;
+    preambleFound = false;
+    preambleStart = -1;
+    preambleLength = 0;
+    firstDataBit = -1;
+    avgUiUs = 0.0f;
+
+    symbols.clear();
+    symbolCount = 0;
+    eopPos = -1;
+    eopFound = false;
+    sopSymbols = {0xFE, 0xFE, 0xFE, 0xFE};
+    orderedSet = kOsNone;
+
+    msgBytes = {};
+    msgByteCount = 0;
+    bytesValid = false;
+    crcReceived = 0;
+    crcGood = false;
+
+    senderSide = 0;
+    requestedCaps = nullptr;
+    extOwnsBuffer = false;
+    extBuffer.reset();
+    extTotalSize = 0;
+    extChunkOffset = 0;
+    extChunkLength = 0;
+}
+
+}  // namespace kovaro

@@ -1,0 +1,136 @@
+#pragma once
+// One burst of activity on one CC line: its edge timing, the bits recovered
+// from it, the PD message decoded from the bits and the sequence annotations.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kovaro {
+
+class CCaptureStore;
+
+// Pulse classes of an edge entry (low three bits of `pulseClass`).
+enum PulseClass : uint8_t {
+    kPulseGlitch = 0,
+    kPulseHalf = 1,
+    kPulseFull = 2,
+    kPulseAmbiguous = 3,
+    kPulseTooLong = 4,
+    kPulseResolvedHalf = 5,
+    kPulseResolvedFull = 6,
+};
+
+// Half-bit pairing marks (bits 3-5 of `pulseClass`).
+enum PairMark : uint8_t {
+    kMarkNone = 0,
+    kMarkZeroBit = 1,
+    kMarkFirstHalf = 2,
+    kMarkSecondHalf = 3,
+    kMarkRejected = 7,
+};
+
+inline constexpr uint16_t kNoBit = 0xFFFF;
+
+// One pulse: the time between two consecutive edges of a packet.
+struct EdgeEntry {
+    uint8_t width = 0;       // ticks since the previous edge (low 8 bits)
+    uint8_t pulseClass = 0;  // class in bits 0-2, pairing mark in bits 3-5
+    uint16_t bitIndex = kNoBit;
+
+    uint8_t Class() const { return pulseClass & 0x07; }
+    uint8_t Mark() const { return (pulseClass >> 3) & 0x07; }
+    void SetClass(uint8_t c) { pulseClass = uint8_t((pulseClass & ~0x07) | (c & 0x07)); }
+    void SetMark(uint8_t m) { pulseClass = uint8_t((pulseClass & ~0x38) | ((m & 0x07) << 3)); }
+};
+static_assert(sizeof(EdgeEntry) == 4);
+
+inline constexpr int kMaxEdgeEntries = 5000;
+// 2-byte header, 2-byte extended header, 260 data bytes and the 4-byte CRC.
+inline constexpr int kMaxMsgBytes = 268;
+
+// Ordered sets of a packet.
+enum OrderedSet : uint32_t {
+    kOsNone = 0,
+    kOsSop = 1,
+    kOsSopPrime = 2,
+    kOsSopDoublePrime = 3,
+    kOsHardReset = 4,
+    kOsCableReset = 5,
+    kOsSopPrimeDebug = 6,
+    kOsSopDoublePrimeDebug = 7,
+    kOsTooShort = 254,
+    kOsUnknown = 255,
+};
+
+struct CCCPacket {
+    // Placement and identity
+    const CCaptureStore* store = nullptr;
+    uint64_t firstBlockOffset = 0;
+    uint64_t lastByteOffset = 0;
+    int32_t index = -1;
+    bool marked = false;
+
+    // Time
+    uint64_t startTimeAbs = 0;
+    uint64_t relTimeUs = 0;
+
+    // Supply snapshot
+    bool hasVbusInfo = false;
+    uint16_t vbusMv = 0;
+    int16_t vbusMa = 0;
+    uint16_t cc1Mv = 0;
+    uint16_t cc2Mv = 0;
+    int16_t cc1Ma = 0;
+    int16_t cc2Ma = 0;
+
+    // Edge capture; released once the packet is decoded
+    int32_t channel = 0;
+    int32_t tickDivisor = 20;
+    int32_t edgeCount = 0;
+    std::vector<EdgeEntry> edges;
+
+    // Bit extraction
+    int32_t widthSum = 0;
+    std::array<int32_t, 5> classCount{};
+    int32_t repairedCount = 0;
+    std::vector<uint8_t> bits;  // one byte (0 or 1) per bit
+    int32_t bitCount = 0;
+    bool preambleFound = false;
+    int32_t preambleStart = -1;
+    int32_t preambleLength = 0;
+    int32_t firstDataBit = -1;
+    float avgUiUs = 0.0f;
+
+    // Symbols and ordered set
+    std::vector<uint8_t> symbols;
+    int32_t symbolCount = 0;
+    int32_t eopPos = -1;
+    bool eopFound = false;
+    std::array<uint8_t, 4> sopSymbols{0xFE, 0xFE, 0xFE, 0xFE};
+    uint32_t orderedSet = kOsNone;
+
+    // Message bytes
+    std::array<uint8_t, kMaxMsgBytes> msgBytes{};
+    int32_t msgByteCount = 0;
+    bool bytesValid = false;
+    uint32_t crcReceived = 0;
+    bool crcGood = false;
+
+    // Message-sequence annotations
+    uint32_t senderSide = 0;
+    const CCCPacket* requestedCaps = nullptr;
+    bool extOwnsBuffer = false;
+    // Shared by every chunk of one reassembled message, so that deleting the
+    // chunk that started it never leaves the later chunks pointing at nothing.
+    std::shared_ptr<std::vector<uint8_t>> extBuffer;
+    uint32_t extTotalSize = 0;
+    uint32_t extChunkOffset = 0;
+    int32_t extChunkLength = 0;
+
+    // Resets everything that bit extraction, message decoding and sequence
+    // tracking fill, so a packet can be decoded afresh.
+    void ResetDecoded();
+};
+
+}  // namespace kovaro

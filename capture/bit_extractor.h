@@ -1,0 +1,41 @@
+#pragma once
+// Recovers the bits of a BMC-coded packet from its pulse widths: classifies
+// every pulse against the unit interval, pairs half-bit pulses into 1 bits,
+// resolves ambiguous pulses by trial, emits the bits, then finds the preamble
+// and measures the unit interval over it.
+#include <cstdint>
+#include <vector>
+
+#include "capture/cc_packet.h"
+
+namespace kovaro {
+
+enum class ExtractResult {
+    Done,      // bits, preamble and unit interval are as good as the pulses allow
+    NoMemory,  // the bit array could not be had; the packet stays undecoded
+};
+
+class BitExtractor {
+public:
+    // The trial search over ambiguous pulses is exponential in their number;
+    // a hostile or very noisy packet gets at most this many pairing passes.
+    static constexpr int kMaxTrialPasses = 64;
+
+    ExtractResult Extract(CCCPacket& packet);
+
+private:
+    bool Run(CCCPacket& packet);
+    void Classify(CCCPacket& packet);
+    int Pair(CCCPacket& packet);
+    bool Trial(CCCPacket& packet, uint8_t mode);
+    bool Emit(CCCPacket& packet);
+    static void FindPreamble(CCCPacket& packet);
+    static void MeasureUnitInterval(CCCPacket& packet);
+
+    // Reused between packets so that decoding does not allocate per packet.
+    std::vector<uint8_t> bitScratch_;
+    std::vector<uint8_t> savedClasses_;
+    int trialPassesLeft_ = 0;
+};
+
+}  // namespace kovaro

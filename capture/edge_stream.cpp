@@ -1,0 +1,212 @@
+#include "capture/edge_stream.h"
+
+#include "capture/block.h"
+
+namespace kovaro {
+namespace {
+
+constexpr uint64_t kTicksPerUsTimesDivisor = 48;  // the edge counter runs at 48 MHz / divisor
+constexpr uint64_t kReanchorUs = 500;
+constexpr uint64_t kIdleGapTickDivisorProduct = 480;
+constexpr int kMinEdgesToKeep = 4;
+constexpr size_t kSpareEdgeBuffers = 4;
+
+}  // namespace
+
+EdgeStream::EdgeStream(PacketSink& sink, const CCaptureStore* store) : sink_(sink), store_(store) {}
+
+void EdgeStream::Clear()
+{
+    for (Channel& ch : channels_)
+        ch = Channel();
+    numbered_ = false;
+    SetTickDivisor(kDefaultTickDivisor);
+}
+
+void EdgeStream::ResetTiming()
+{
+    for (Channel& ch : channels_) {
+        ch.anchored = false;
+        ch.refFromTicks = false;
+        ch.primed = false;
+        ch.repeatCount = 0;
+        ch.ticksSinceEdge = 0;
+    }
+}
+
+void EdgeStream::SetTickDivisor(int divisor)
+{
+    if (divisor == tickDivisor_)
+        return;
+    // Times reached so far were counted with the old divisor.
+    for (Channel& ch : channels_) {
+        ch.refTime = RefTime(ch);
+        ch.refFromTicks = false;
+    }
+    tickDivisor_ = divisor;
+    gapTicks_ = (kIdleGapTickDivisorProduct + uint64_t(divisor) - 1) / uint64_t(divisor);
+}
+
+uint64_t EdgeStream::RefTime(const Channel& ch) const
+{
+    return ch.refFromTicks ? ch.tickPos * uint64_t(tickDivisor_) / kTicksPerUsTimesDivisor : ch.refTime;
+}
+
+void EdgeStream::Anchor(Channel& ch)
+{
+    ch.anchored = true;
+    ch.refFromTicks = false;
+    ch.refTime = ch.blockTime;
+    ch.tickPos = ch.blockTime * kTicksPerUsTimesDivisor / uint64_t(tickDivisor_);
+}
+
+bool EdgeStream::ContinuesNumbering(uint8_t counter, uint8_t sequence) const
+{
+    if (!numbered_)
+        return false;
+    const uint8_t nextSequence = uint8_t((lastSequence_ + 1) % 8);
+    if (counter == lastCounter_ && sequence == nextSequence)
+        return true;
+    return counter == uint8_t(lastCounter_ + 1) && sequence == 0 && nextSequence == 0;
+}
+
+void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
+{
+    const EdgeBlockHeader h = ReadEdgeBlockHeader(block);
+    SetTickDivisor(h.tickDivisor);
+
+    if (!ContinuesNumbering(h.counter, h.sequence)) {
+        // Blocks were lost: whatever was open cannot be completed.
+        EndOpenPackets();
+        ResetTiming();
+    }
+    numbered_ = true;
+    lastCounter_ = h.counter;
+    lastSequence_ = h.sequence;
+
+    Channel& ch = channels_[size_t(h.channel)];
+    ch.blockTime = ch.clock.Extend(h.timeStamp);
+    if (!ch.anchored) {
+        if (h.sequence != 0)
+            return;
+        Anchor(ch);
+    } else if (h.sequence == 0 && !ch.open) {
+        // Keeps the tick clock tied to the microsecond clock while idle, but
+        // never moves it in the middle of a packet.
+        const uint64_t ref = RefTime(ch);
+        const uint64_t drift = ch.blockTime > ref ? ch.blockTime - ref : ref - ch.blockTime;
+        if (drift > kReanchorUs)
+            Anchor(ch);
+    }
+
+    const uint8_t* bytes = block + kEdgeBytesOffset;
+    for (size_t i = 0; i < kEdgeBytesPerBlock; ++i)
+        ProcessByte(ch, h.channel, bytes[i], fileOffset);
+}
+
+void EdgeStream::ProcessByte(Channel& ch, int channel, uint8_t b, uint64_t fileOffset)
+{
+    if (!ch.primed) {
+        // The first byte only tells where the counter stands.
+        ch.primed = true;
+        ch.lastByte = b;
+        ch.lastEdgeByte = b;
+        return;
+    }
+
+    uint32_t delta;
+    const bool edge = b != ch.lastByte;
+    if (edge) {
+        ch.repeatCount = 0;
+        if (b > ch.lastEdgeByte)
+            delta = uint32_t(b - ch.lastEdgeByte);
+        else if (b < ch.lastEdgeByte)
+            delta = uint32_t(b - ch.lastEdgeByte + 256);
+        else
+            delta = 0;
+        ch.lastEdgeByte = b;
+    } else {
+        // A repeated byte marks a counter wrap without an edge: the first one
+        // covers the rest of the period after the edge, each later one a whole period.
+        ++ch.repeatCount;
+        if (ch.lastEdgeByte > 0)
+            delta = 256u - ch.lastEdgeByte;
+        else
+            delta = ch.repeatCount >= 2 ? 256u : 0u;
+        ch.lastEdgeByte = 0;
+    }
+    ch.ticksSinceEdge += delta;
+    ch.tickPos += delta;
+    ch.refFromTicks = true;
+    ch.lastByte = b;
+
+    if (ch.open && ch.ticksSinceEdge >= gapTicks_)
+        FinishAtGap(ch);
+    if (edge)
+        OnEdge(ch, channel, fileOffset);
+}
+
+void EdgeStream::OnEdge(Channel& ch, int channel, uint64_t fileOffset)
+{
+    if (ch.open) {
+        CCCPacket& p = *ch.open;
+        if (p.edgeCount < kMaxEdgeEntries) {
+            if (p.edges.capacity() == 0)
+                p.edges = TakeEdgeStorage();
+            EdgeEntry e;
+            e.width = uint8_t(ch.ticksSinceEdge);
+            p.edges.push_back(e);
+            p.edgeCount = int32_t(p.edges.size());
+        }
+    } else {
+        // The opening edge adds no entry: entries are the pulses between edges.
+        ch.open = std::make_unique<CCCPacket>();
+        CCCPacket& p = *ch.open;
+        p.store = store_;
+        p.startTimeAbs = RefTime(ch);
+        p.channel = channel;
+        p.tickDivisor = tickDivisor_;
+        p.firstBlockOffset = fileOffset;
+    }
+    ch.open->lastByteOffset = fileOffset + kBlockSize - 1;
+    ch.ticksSinceEdge = 0;
+}
+
+void EdgeStream::FinishAtGap(Channel& ch)
+{
+    std::unique_ptr<CCCPacket> p = std::move(ch.open);
+    if (p->edgeCount < kMinEdgesToKeep) {
+        RecycleEdges(std::move(p->edges));
+        return;
+    }
+    sink_.InsertPacket(std::move(p));
+}
+
+void EdgeStream::EndOpenPackets()
+{
+    for (Channel& ch : channels_)
+        if (ch.open)
+            sink_.InsertPacket(std::move(ch.open));
+}
+
+std::vector<EdgeEntry> EdgeStream::TakeEdgeStorage()
+{
+    std::vector<EdgeEntry> edges;
+    if (!spareEdges_.empty()) {
+        edges = std::move(spareEdges_.back());
+        spareEdges_.pop_back();
+    } else {
+        edges.reserve(kMaxEdgeEntries);
+    }
+    return edges;
+}
+
+void EdgeStream::RecycleEdges(std::vector<EdgeEntry> edges)
+{
+    if (edges.capacity() < size_t(kMaxEdgeEntries) || spareEdges_.size() >= kSpareEdgeBuffers)
+        return;
+    edges.clear();
+    spareEdges_.push_back(std::move(edges));
+}
+
+}  // namespace kovaro

@@ -1,0 +1,86 @@
+#pragma once
+// Turns the edge blocks of the analyzer's stream into CC packets: per-channel
+// edge timing from the 8-bit counter bytes, anchored to the block time stamps,
+// and grouping of the edges into bursts separated by idle gaps.
+//
+// The state lives here, not in the caller's read loop, so blocks can be fed in
+// chunks of any size: a packet split across two reads decodes exactly as in one.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "capture/cc_packet.h"
+#include "capture/time_stamp_extender.h"
+
+namespace kovaro {
+
+// Receives every finished packet. Returning false rejects it; either way the
+// sink owns the packet from then on.
+class PacketSink {
+public:
+    virtual ~PacketSink() = default;
+    virtual bool InsertPacket(std::unique_ptr<CCCPacket> packet) = 0;
+};
+
+class EdgeStream {
+public:
+    explicit EdgeStream(PacketSink& sink, const CCaptureStore* store = nullptr);
+
+    // Forgets everything, including the block numbering and the clocks; open
+    // packets are dropped, since the capture they belong to is going away.
+    void Clear();
+
+    // One edge block (64 bytes) found at `fileOffset` in the record file.
+    void ProcessBlock(const uint8_t* block, uint64_t fileOffset);
+
+    // Hands the open packets over as they are, however few edges they have.
+    void EndOpenPackets();
+
+    bool HasOpenPacket(int channel) const { return channels_[size_t(channel & 1)].open != nullptr; }
+    int TickDivisor() const { return tickDivisor_; }
+
+    // Takes back the edge storage of a decoded packet, so that the next packet
+    // does not have to allocate it again.
+    void RecycleEdges(std::vector<EdgeEntry> edges);
+
+private:
+    struct Channel {
+        TimeStampExtender clock;
+        uint64_t blockTime = 0;
+        bool anchored = false;
+        // After each byte the reference time is tickPos converted to
+        // microseconds; it is derived only when someone needs it.
+        bool refFromTicks = false;
+        uint64_t refTime = 0;
+        uint64_t tickPos = 0;
+        bool primed = false;  // lastByte and lastEdgeByte are known
+        uint8_t lastByte = 0;
+        uint8_t lastEdgeByte = 0;
+        uint32_t repeatCount = 0;
+        uint64_t ticksSinceEdge = 0;
+        std::unique_ptr<CCCPacket> open;
+    };
+
+    bool ContinuesNumbering(uint8_t counter, uint8_t sequence) const;
+    void ResetTiming();
+    void SetTickDivisor(int divisor);
+    uint64_t RefTime(const Channel& ch) const;
+    void Anchor(Channel& ch);
+    void ProcessByte(Channel& ch, int channel, uint8_t b, uint64_t fileOffset);
+    void OnEdge(Channel& ch, int channel, uint64_t fileOffset);
+    void FinishAtGap(Channel& ch);
+    std::vector<EdgeEntry> TakeEdgeStorage();
+
+    PacketSink& sink_;
+    const CCaptureStore* store_;
+    std::array<Channel, 2> channels_;
+    int tickDivisor_ = 20;
+    uint64_t gapTicks_ = 24;  // ticks x tickDivisor >= 480 ends a packet (10 us)
+    bool numbered_ = false;
+    uint8_t lastCounter_ = 0;
+    uint8_t lastSequence_ = 0;
+    std::vector<std::vector<EdgeEntry>> spareEdges_;
+};
+
+}  // namespace kovaro

@@ -19,7 +19,7 @@ class BitExtractor {
 public:
     // The trial search over ambiguous pulses is exponential in their number;
     // a hostile or very noisy packet gets at most this many pairing passes.
-    static constexpr int kMaxTrialPasses = 64;
+    static constexpr int kMaxTrialPasses = 128;
 
     ExtractResult Extract(CCCPacket& packet);
 

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "capture/bit_extractor.h"
+#include "stream_builders.h"
+
+namespace kovaro {
+namespace {
+
+using test::BmcWidths;
+using test::PacketFromWidths;
+using test::Preamble;
+
+std::vector<int> Bits(const CCCPacket& p)
+{
+    return std::vector<int>(p.bits.begin(), p.bits.begin() + p.bitCount);
+}
+
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The first bits of an SOP after the preamble: Sync-1 sent least significant bit first.
+const std::vector<int> kSync1 = {0, 0, 0, 1, 1};
+
+TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
+{
+    // Fewer than 151 entries at divisor 20: half interval 3.96 ticks.
+    CCCPacket p = PacketFromWidths({8, 4, 6, 7, 2, 11, 2});
+    BitExtractor().Extract(p);
+    EXPECT_EQ(p.classCount, (std::array<int32_t, 5>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(p.widthSum, 40);
+
+    struct First { uint8_t width; int cls; };
+    for (const First f : {First{2, 0}, First{4, 1}, First{6, 2}, First{11, 2}}) {
+        CCCPacket q = PacketFromWidths({f.width, 8});
+        BitExtractor().Extract(q);
+        EXPECT_EQ(q.edges[0].Class(), f.cls) << int(f.width);
+    }
+}
+
+TEST(BitExtractor, RecoversBitsPreambleAndUnitInterval)
+{
+    const std::vector<int> bits = Concat(Preamble(), Concat(kSync1, {0, 1, 1, 0, 1, 0, 0}));
+    CCCPacket p = PacketFromWidths(BmcWidths(bits));
+    ASSERT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
+    EXPECT_EQ(Bits(p), bits);
+    EXPECT_TRUE(p.preambleFound);
+    EXPECT_EQ(p.preambleStart, 0);
+    EXPECT_EQ(p.firstDataBit, 64);
+    EXPECT_EQ(p.preambleLength, 64);
+    EXPECT_NEAR(p.avgUiUs, 8 * 20 / 48.0, 1e-4);
+    EXPECT_EQ(p.repairedCount, 0);
+    EXPECT_EQ(p.edges[0].bitIndex, 0);
+    EXPECT_EQ(p.edges[1].bitIndex, 1);   // first half of the preamble's first 1
+    EXPECT_EQ(p.edges[2].bitIndex, kNoBit);
+}
+
+TEST(BitExtractor, LongPacketsMeasureTheirOwnUnitInterval)
+{
+    // 200 kbit/s: a full interval of 12 ticks reads as too long against the
+    // default estimate, but 150 preamble pulses give the true one.
+    const std::vector<int> bits = Concat(Preamble(), Concat(kSync1, Preamble(60)));
+    CCCPacket p = PacketFromWidths(BmcWidths(bits, 12, 6));
+    ASSERT_GT(p.edgeCount, 150);
+    BitExtractor().Extract(p);
+    EXPECT_EQ(Bits(p), bits);
+    EXPECT_NEAR(p.avgUiUs, 5.0, 1e-4);
+
+    CCCPacket shortOne = PacketFromWidths(BmcWidths(Concat(Preamble(), kSync1), 12, 6));
+    BitExtractor().Extract(shortOne);
+    EXPECT_EQ(shortOne.bitCount, 0);  // more than ten too-long pulses: not tried
+    EXPECT_GT(shortOne.classCount[kPulseTooLong], 10);
+}
+
+TEST(BitExtractor, PreambleNeedsSixtyOneAlternatingBits)
+{
+    struct Case { std::vector<int> bits; bool found; int firstDataBit; };
+    const Case cases[] = {
+        {Concat(Preamble(61), {0, 0}), true, 60},
+        {Concat(Preamble(60), {1, 1}), false, -1},
+        {Concat({0, 0, 1, 1}, Concat(Preamble(62), {1, 0})), true, 66},  // the run starts at the second 1
+    };
+    for (const Case& c : cases) {
+        CCCPacket p = PacketFromWidths(BmcWidths(c.bits));
+        BitExtractor().Extract(p);
+        ASSERT_EQ(Bits(p), c.bits);
+        EXPECT_EQ(p.preambleFound, c.found);
+        EXPECT_EQ(p.firstDataBit, c.firstDataBit);
+        if (c.found) {
+            EXPECT_EQ(p.preambleLength, c.firstDataBit - p.preambleStart);
+            EXPECT_NEAR(p.avgUiUs, 8 * 20 / 48.0, 1e-4);
+        }
+    }
+}
+
+TEST(BitExtractor, FirstPulseYieldsABitOnlyWhenFull)
+{
+    CCCPacket full = PacketFromWidths({8, 4, 4, 8});
+    BitExtractor().Extract(full);
+    EXPECT_EQ(Bits(full), (std::vector<int>{0, 1, 0}));
+
+    CCCPacket half = PacketFromWidths({4, 8, 4, 4, 8});
+    BitExtractor().Extract(half);
+    EXPECT_EQ(Bits(half), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(half.edges[0].Mark(), kMarkNone);
+}
+
+TEST(BitExtractor, ResolvesAmbiguousPulses)
+{
+    struct Case { std::vector<uint8_t> widths; std::vector<int> bits; int repaired; };
+    const Case cases[] = {
+        {{8, 4, 6, 8}, {0, 1, 0}, 1},        // after a half: the second half
+        {{8, 8, 6, 8}, {0, 0, 0, 0}, 1},     // alone between full bits: a 0
+        {{8, 6, 4, 4, 8}, {0, 0, 1, 0}, 1},  // pairs from the end of the run first
+        {{8, 6, 6, 8}, {0, 1, 0}, 2},        // only a trial as half pairs them
+        {{8, 6, 6, 6, 8}, {0, 1, 0, 0}, 3},
+    };
+    for (const Case& c : cases) {
+        CCCPacket p = PacketFromWidths(c.widths);
+        BitExtractor().Extract(p);
+        EXPECT_EQ(Bits(p), c.bits) << ::testing::PrintToString(c.widths);
+        EXPECT_EQ(p.repairedCount, c.repaired) << ::testing::PrintToString(c.widths);
+    }
+}
+
+TEST(BitExtractor, UnpairablePulsesInTheMiddleFailEmission)
+{
+    // A glitch between halves cannot be paired; a lone half at the end can stay.
+    std::vector<uint8_t> widths = BmcWidths(Preamble());
+    widths.insert(widths.end(), {4, 2, 4, 8, 8});
+    CCCPacket p = PacketFromWidths(widths);
+    BitExtractor().Extract(p);
+    EXPECT_FALSE(p.preambleFound);
+
+    std::vector<uint8_t> tail = BmcWidths(Concat(Preamble(), kSync1));
+    tail.push_back(4);
+    CCCPacket q = PacketFromWidths(tail);
+    BitExtractor().Extract(q);
+    EXPECT_TRUE(q.preambleFound);
+    EXPECT_EQ(q.edges.back().Mark(), kMarkRejected);
+}
+
+TEST(BitExtractor, TrialSearchIsBounded)
+{
+    // Thousands of ambiguous pulses that pair only one step at a time: the
+    // search gives up instead of stalling the decoder.
+    std::vector<uint8_t> widths(kMaxEdgeEntries, 6);
+    widths[0] = 8;
+    widths.back() = 8;
+    CCCPacket p = PacketFromWidths(widths);
+    EXPECT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
+    EXPECT_FALSE(p.preambleFound);
+
+    // A few are resolved in full.
+    std::vector<uint8_t> few(40, 6);
+    few[0] = 8;
+    few.back() = 8;
+    CCCPacket q = PacketFromWidths(few);
+    BitExtractor().Extract(q);
+    EXPECT_EQ(q.bitCount, 1 + 19 + 1);
+}
+
+TEST(BitExtractor, PacketsWithoutEdgesAreLeftAlone)
+{
+    CCCPacket p;
+    EXPECT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
+    EXPECT_EQ(p.bitCount, 0);
+    EXPECT_FALSE(p.preambleFound);
+}
+
+}  // namespace
+}  // namespace kovaro

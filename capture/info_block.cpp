@@ -9,7 +9,7 @@ namespace {
 // entry (10 bytes) still fits when it starts here.
 constexpr size_t kTrailerSplitOffset = 54;
 constexpr size_t kLongestTrailerEntry = 10;
-static_assert(kTrailerSplitOffset + kLongestTrailerEntry == kInfoBlockSize);
+static_assert(kTrailerSplitOffset + kLongestTrailerEntry == kBlockSize);
 
 uint32_t ReadU32(std::span<const uint8_t> bytes)
 {
@@ -64,7 +64,7 @@ public:
     // The end byte goes in only when there is room; a full block ends by its size.
     InfoBlock Close()
     {
-        if (pos_ < kInfoBlockSize)
+        if (pos_ < kBlockSize)
             block_[pos_] = kInfoEnd;
         return block_;
     }
@@ -78,7 +78,7 @@ private:
 
 bool IsInfoBlock(InfoBlockView block)
 {
-    return (uint16_t(block[0]) | uint16_t(block[1]) << 8) == kInfoBlockTag;
+    return (uint16_t(block[0]) | uint16_t(block[1]) << 8) == kInfoBlockWord;
 }
 
 std::optional<uint64_t> InfoValueU64(const InfoEntry& entry)
@@ -120,8 +120,8 @@ std::optional<CalIndex> CalIndexOfInfoType(uint8_t type)
 InfoBlock PlaceholderHeaderBlock()
 {
     InfoBlock block{};
-    block[0] = uint8_t(kInfoBlockTag & 0xFF);
-    block[1] = uint8_t(kInfoBlockTag >> 8);
+    block[0] = uint8_t(kInfoBlockWord & 0xFF);
+    block[1] = uint8_t(kInfoBlockWord >> 8);
     return block;
 }
 

@@ -9,14 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "capture/block.h"
 #include "capture/vbus_info.h"
 
 namespace kovaro {
 
-inline constexpr size_t kInfoBlockSize = 64;
-inline constexpr uint16_t kInfoBlockTag = 0xFFF0;
-using InfoBlock = std::array<uint8_t, kInfoBlockSize>;
-using InfoBlockView = std::span<const uint8_t, kInfoBlockSize>;
+using InfoBlock = std::array<uint8_t, kBlockSize>;
+using InfoBlockView = std::span<const uint8_t, kBlockSize>;
 
 // Entry types.
 inline constexpr uint8_t kInfoFormatTag = 1;        // 2 bytes: 07 01
@@ -40,7 +39,7 @@ using SerialBytes = std::array<uint8_t, kSerialByteCount>;
 
 inline constexpr size_t kInfoFirstEntryOffset = 2;
 // An entry needs its type and length bytes, so none can start past byte 62.
-inline constexpr size_t kInfoLastEntryOffset = kInfoBlockSize - 2;
+inline constexpr size_t kInfoLastEntryOffset = kBlockSize - 2;
 
 // Whether the block's first word is the information block tag.
 bool IsInfoBlock(InfoBlockView block);
@@ -64,7 +63,7 @@ void ForEachInfoEntry(InfoBlockView block, F&& onEntry)
             return;
         const size_t length = block[pos + 1];
         const size_t next = pos + 2 + length;
-        if (next > kInfoBlockSize)
+        if (next > kBlockSize)
             return;
         onEntry(InfoEntry{type, block.subspan(pos + 2, length)});
         pos = next;

@@ -39,14 +39,14 @@ void ApplyEntry(RecordFileSummary& summary, const InfoEntry& entry)
 RecordFileSummary SummarizeRecordFile(std::span<const uint8_t> leadingBytes)
 {
     RecordFileSummary summary;
-    const size_t blocks = std::min(leadingBytes.size() / kInfoBlockSize, kLeadingBlocks);
+    const size_t blocks = std::min(leadingBytes.size() / kBlockSize, kLeadingBlocks);
     for (size_t i = 0; i < blocks; ++i) {
-        const InfoBlockView block = leadingBytes.subspan(i * kInfoBlockSize).first<kInfoBlockSize>();
+        const InfoBlockView block = leadingBytes.subspan(i * kBlockSize).first<kBlockSize>();
         if (!IsInfoBlock(block))
             continue;
         ForEachInfoEntry(block, [&](const InfoEntry& entry) { ApplyEntry(summary, entry); });
     }
-    if (blocks > 0 && IsInfoBlock(leadingBytes.first<kInfoBlockSize>()))
+    if (blocks > 0 && IsInfoBlock(leadingBytes.first<kBlockSize>()))
         summary.header = summary.streamByteCount ? RecordHeaderState::kComplete
                                                  : RecordHeaderState::kPlaceholder;
     return summary;
@@ -57,7 +57,7 @@ std::optional<RecordFileSummary> ReadRecordFileSummary(const std::filesystem::pa
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return std::nullopt;
-    std::array<uint8_t, kLeadingBlocks * kInfoBlockSize> bytes{};
+    std::array<uint8_t, kLeadingBlocks * kBlockSize> bytes{};
     file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
     return SummarizeRecordFile(std::span(bytes).first(size_t(file.gcount())));
 }

@@ -83,12 +83,16 @@ TEST(DetectOrderedSet, FewerThanFourSymbols)
     }
 }
 
-TEST(DetectOrderedSet, CountBeyondTheStoredSymbolsIsTooShort)
+TEST(DetectOrderedSet, CountAndStoredSymbolsMustBothReachFour)
 {
-    CCCPacket packet = WithSymbols({kSymbolSync1, kSymbolSync1});
-    packet.symbolCount = 40;
-    EXPECT_FALSE(DetectOrderedSet(packet));
-    EXPECT_EQ(packet.orderedSet, kOsTooShort);
+    CCCPacket countBeyond = WithSymbols({kSymbolSync1, kSymbolSync1});
+    countBeyond.symbolCount = 40;
+    CCCPacket countShort = WithSymbols({kSymbolSync1, kSymbolSync1, kSymbolSync1, kSymbolSync2, 0x1});
+    countShort.symbolCount = 3;
+    for (CCCPacket* packet : {&countBeyond, &countShort}) {
+        EXPECT_FALSE(DetectOrderedSet(*packet));
+        EXPECT_EQ(packet->orderedSet, kOsTooShort);
+    }
 }
 
 TEST(OrderedSetKinds, SopAndResetKinds)

@@ -1,0 +1,79 @@
+#include "pd/message_decoder.h"
+
+#include <algorithm>
+#include <span>
+
+#include "pd/crc32.h"
+#include "pd/ordered_set.h"
+#include "pd/symbols.h"
+
+namespace kovaro {
+namespace {
+
+constexpr int kCrcSize = 4;
+// Ordered set, three bytes and the EOP. Shorter packets are refused before any
+// byte is assembled, so they keep a byte count of 0.
+constexpr int32_t kMinMessageSymbols = 11;
+constexpr size_t kFirstMessageSymbol = 4;
+constexpr uint32_t kCrcNotRead = 0xFFFFFFFFu;
+
+}  // namespace
+
+bool AssembleMessage(CCCPacket& packet)
+{
+    // Start clean so that a packet decoded a second time keeps nothing stale.
+    packet.msgBytes.fill(0);
+    packet.msgByteCount = 0;
+    packet.bytesValid = false;
+    packet.crcReceived = 0;
+    packet.crcGood = false;
+
+    if (IsResetKind(packet.orderedSet))
+        return true;
+    if (!IsSopKind(packet.orderedSet))
+        return false;
+
+    packet.crcReceived = kCrcNotRead;
+    if (!packet.eopFound || packet.symbolCount < kMinMessageSymbols)
+        return false;
+
+    const size_t symbolCount = std::min(size_t(packet.symbolCount), packet.symbols.size());
+    int32_t count = 0;
+    for (size_t i = kFirstMessageSymbol;; i += 2) {
+        if (i >= symbolCount) {
+            packet.msgByteCount = count;
+            return false;
+        }
+        const uint8_t low = packet.symbols[i];
+        if (low == kSymbolEop)
+            break;
+        if (!IsDataSymbol(low) || i + 1 >= symbolCount || !IsDataSymbol(packet.symbols[i + 1]) ||
+            count == kMaxMsgBytes) {
+            packet.msgByteCount = count;
+            return false;
+        }
+        packet.msgBytes[size_t(count++)] = uint8_t(low | packet.symbols[i + 1] << 4);
+    }
+
+    if (count < kCrcSize) {
+        packet.msgByteCount = count;
+        return false;
+    }
+    packet.bytesValid = true;
+    packet.msgByteCount = count - kCrcSize;
+    const uint8_t* crc = packet.msgBytes.data() + packet.msgByteCount;
+    packet.crcReceived = uint32_t(crc[0]) | uint32_t(crc[1]) << 8 | uint32_t(crc[2]) << 16 |
+                         uint32_t(crc[3]) << 24;
+    packet.crcGood =
+        PdCrc32(std::span(packet.msgBytes.data(), size_t(packet.msgByteCount))) == packet.crcReceived;
+    return packet.crcGood;
+}
+
+bool DecodeMessage(CCCPacket& packet)
+{
+    DecodeSymbols(packet);
+    DetectOrderedSet(packet);
+    return AssembleMessage(packet);
+}
+
+}  // namespace kovaro

@@ -1,0 +1,27 @@
+#include "pd/message_header.h"
+
+namespace kovaro {
+namespace {
+
+uint16_t Le16At(const CCCPacket& packet, int offset)
+{
+    return uint16_t(packet.msgBytes[size_t(offset)] | packet.msgBytes[size_t(offset) + 1] << 8);
+}
+
+}  // namespace
+
+uint16_t messageHeader(const CCCPacket& packet) { return Le16At(packet, kHeaderOffset); }
+
+uint16_t extendedHeader(const CCCPacket& packet) { return Le16At(packet, kExtendedHeaderOffset); }
+
+uint32_t dataObject(const CCCPacket& packet, int n)
+{
+    if (n < 1 || n > kMaxDataObjects)
+        return 0;
+    const int offset = kDataObjectOffset + kDataObjectSize * (n - 1);
+    return uint32_t(Le16At(packet, offset)) | uint32_t(Le16At(packet, offset + 2)) << 16;
+}
+
+int MessageTypeCode(const CCCPacket& packet) { return int(HeaderMessageType(messageHeader(packet))); }
+
+}  // namespace kovaro

@@ -1,0 +1,48 @@
+#include "pd/ordered_set.h"
+
+#include <algorithm>
+#include <array>
+
+#include "pd/symbols.h"
+
+namespace kovaro {
+namespace {
+
+struct OrderedSetPattern {
+    OrderedSet kind;
+    std::array<uint8_t, 4> symbols;
+};
+
+constexpr std::array<OrderedSetPattern, 7> kOrderedSetPatterns = {{
+    {kOsSop, {kSymbolSync1, kSymbolSync1, kSymbolSync1, kSymbolSync2}},
+    {kOsSopPrime, {kSymbolSync1, kSymbolSync1, kSymbolSync3, kSymbolSync3}},
+    {kOsSopDoublePrime, {kSymbolSync1, kSymbolSync3, kSymbolSync1, kSymbolSync3}},
+    {kOsSopPrimeDebug, {kSymbolSync1, kSymbolRst2, kSymbolRst2, kSymbolSync3}},
+    {kOsSopDoublePrimeDebug, {kSymbolSync1, kSymbolRst2, kSymbolSync3, kSymbolSync2}},
+    {kOsHardReset, {kSymbolRst1, kSymbolRst1, kSymbolRst1, kSymbolRst2}},
+    {kOsCableReset, {kSymbolRst1, kSymbolSync1, kSymbolRst1, kSymbolSync3}},
+}};
+
+constexpr uint8_t kNoSopSymbol = 0xFE;
+
+}  // namespace
+
+bool DetectOrderedSet(CCCPacket& packet)
+{
+    packet.sopSymbols.fill(kNoSopSymbol);
+    packet.orderedSet = kOsTooShort;
+    if (packet.symbolCount < 4 || packet.symbols.size() < 4)
+        return false;
+
+    std::copy_n(packet.symbols.begin(), 4, packet.sopSymbols.begin());
+    for (const OrderedSetPattern& pattern : kOrderedSetPatterns) {
+        if (pattern.symbols == packet.sopSymbols) {
+            packet.orderedSet = pattern.kind;
+            return true;
+        }
+    }
+    packet.orderedSet = kOsUnknown;
+    return false;
+}
+
+}  // namespace kovaro

@@ -1,0 +1,27 @@
+#pragma once
+// The short texts of a packet's framing and header, as the views show them.
+#include <string>
+
+#include "capture/cc_packet.h"
+
+namespace kovaro {
+
+// "1.0", "2.0", "3.0" or "Rsv(3)" for SOP* packets; empty otherwise.
+std::string RevisionText(const CCCPacket& packet);
+// "SOP", "SOP'", "SOP''", "Hard Reset", "Cable Reset"; "Invalid" for the rest,
+// the debug kinds included.
+std::string OrderedSetText(const CCCPacket& packet);
+// SOP only: "Source" or "Sink".
+std::string PowerRoleText(const CCCPacket& packet);
+// SOP only: "DFP" or "UFP".
+std::string DataRoleText(const CCCPacket& packet);
+// SOP' and SOP'' only: "Cable Plug" or "UFP or DFP".
+std::string CablePlugText(const CCCPacket& packet);
+// Every decoded symbol in order, K-codes in brackets, data nibbles as one hex
+// digit, invalid symbols left out.
+std::string SymbolListText(const CCCPacket& packet);
+// SOP* packets: the received CRC as "%08Xh", with "(Bad)" appended when it
+// does not match; "-" otherwise.
+std::string CrcText(const CCCPacket& packet);
+
+}  // namespace kovaro

@@ -69,6 +69,11 @@ bool AssembleMessage(CCCPacket& packet)
     return packet.crcGood;
 }
 
+bool IsValidMessage(const CCCPacket& packet)
+{
+    return IsResetKind(packet.orderedSet) || (IsSopKind(packet.orderedSet) && packet.crcGood);
+}
+
 bool DecodeMessage(CCCPacket& packet)
 {
     DecodeSymbols(packet);

@@ -15,4 +15,7 @@ bool AssembleMessage(CCCPacket& packet);
 // bits have been extracted; returns whether it holds a valid message.
 bool DecodeMessage(CCCPacket& packet);
 
+// What DecodeMessage returned, from the decoded fields.
+bool IsValidMessage(const CCCPacket& packet);
+
 }  // namespace kovaro

@@ -1,0 +1,476 @@
+#include "capture/capture_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "capture/block.h"
+#include "capture/record_file_writer.h"
+#include "capture/text_format.h"
+#include "pd/message_decoder.h"
+
+namespace kovaro {
+namespace {
+
+constexpr size_t kDeleteProgressStep = 100;
+
+// Reads a file that another thread may be appending to.
+class SharedReadFile {
+public:
+    explicit SharedReadFile(const std::string& path) : file_(std::fopen(path.c_str(), "rb")) {}
+    ~SharedReadFile()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    SharedReadFile(const SharedReadFile&) = delete;
+    SharedReadFile& operator=(const SharedReadFile&) = delete;
+
+    bool IsOpen() const { return file_ != nullptr; }
+    std::optional<uint64_t> Length()
+    {
+        if (std::fseek(file_, 0, SEEK_END) != 0)
+            return std::nullopt;
+        const long length = std::ftell(file_);
+        return length < 0 ? std::nullopt : std::optional<uint64_t>(uint64_t(length));
+    }
+    size_t ReadAt(uint64_t offset, uint8_t* into, size_t count)
+    {
+        if (std::fseek(file_, long(offset), SEEK_SET) != 0)
+            return 0;
+        return std::fread(into, 1, count, file_);
+    }
+
+private:
+    std::FILE* file_;
+};
+
+// Products of power and time outgrow 64 bits when samples are hours apart.
+__extension__ using Wide = __int128;
+
+// Integer interpolation between two points, truncated toward zero.
+int64_t Interpolate(int64_t from, int64_t to, int64_t at, int64_t fromTime, int64_t toTime)
+{
+    if (toTime == fromTime)
+        return from;
+    return from + int64_t(Wide(to - from) * (at - fromTime) / (toTime - fromTime));
+}
+
+uint64_t HalfProduct(int64_t a, int64_t b) { return uint64_t(Wide(a) * b / 2); }
+
+}  // namespace
+
+CCaptureStore::CCaptureStore(StatusSink* status) : status_(status), edges_(*this, this) {}
+
+CCaptureStore::~CCaptureStore() = default;
+
+void CCaptureStore::ShowStatus(const std::string& text) const
+{
+    if (status_)
+        status_->ShowStatus(text);
+}
+
+void CCaptureStore::Clear()
+{
+    std::lock_guard guard(lock_);
+    if (status_)
+        status_->BeginWaitCursor();
+    decodePos_ = 0;
+    firstSampleTime_.reset();
+    lastSampleTime_ = 0;
+    sampleClock_.Reset();
+    timeOrigin_ = 0;
+    // Open packets belong to the capture being discarded.
+    edges_.Clear();
+
+    const size_t sampleCount = samples_.size();
+    for (size_t i = 0; i < sampleCount; i += kDeleteProgressStep)
+        ShowStatus(Format("Deleting VBUS Info... %d%%", int(i * 100 / sampleCount)));
+    samples_.clear();
+    const size_t packetCount = packets_.size();
+    for (size_t i = 0; i < packetCount; i += kDeleteProgressStep)
+        ShowStatus(Format("Deleting PD Messages... %d%%", int(i * 100 / packetCount)));
+    markerAPacket = nullptr;
+    markerBPacket = nullptr;
+    packets_.clear();
+
+    statistics_ = CaptureStatistics();
+    markerTimes_ = MarkerTimes();
+    listMarkerTimes_.clear();
+    calRatios_ = kUnityCalRatios;
+    tracker_.Reset();
+    fileOrigin_ = 0;
+    vbusFull = false;
+    pdFull = false;
+    if (status_)
+        status_->EndWaitCursor();
+}
+
+bool CCaptureStore::Load(const std::string& path)
+{
+    std::lock_guard guard(lock_);
+    Clear();
+    path_ = path;
+    if (status_)
+        status_->BeginWaitCursor();
+    bool readable = SharedReadFile(path).IsOpen();
+    if (readable) {
+        bool reachedEnd = false;
+        while (DecodeStep(reachedEnd) && !reachedEnd) {
+        }
+    }
+    timeOrigin_ = fileOrigin_;
+    ApplyFileMarkers();
+    if (status_)
+        status_->EndWaitCursor();
+    ShowStatus("Decode completed.");
+    return readable;
+}
+
+void CCaptureStore::ApplyFileMarkers()
+{
+    std::vector<uint64_t> listTimes = listMarkerTimes_;
+    std::sort(listTimes.begin(), listTimes.end());
+    for (auto& p : packets_) {
+        if (markerTimes_.markerA && p->relTimeUs == *markerTimes_.markerA)
+            markerAPacket = p.get();
+        if (markerTimes_.markerB && p->relTimeUs == *markerTimes_.markerB)
+            markerBPacket = p.get();
+        if (std::binary_search(listTimes.begin(), listTimes.end(), p->relTimeUs))
+            p->marked = true;
+    }
+}
+
+bool CCaptureStore::DecodeStep(bool& reachedEnd)
+{
+    std::lock_guard guard(lock_);
+    reachedEnd = true;
+    SharedReadFile file(path_);
+    if (!file.IsOpen())
+        return false;
+    const std::optional<uint64_t> length = file.Length();
+    if (!length || *length <= decodePos_)
+        return false;
+    if (!recording_)
+        ShowStatus(Format("Decoding... %d%%", int(decodePos_ * 100 / *length)));
+
+    readBuffer_.resize(kDecodeChunkBytes);
+    const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+    const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
+    reachedEnd = got < kDecodeChunkBytes;
+
+    AutoRemove();
+
+    // Samples first, so that a packet can take its supply snapshot from a
+    // sample recorded after it in the same chunk.
+    const size_t blocks = got / kBlockSize;
+    const uint8_t* data = readBuffer_.data();
+    for (size_t k = 0; k < blocks; ++k) {
+        const uint8_t* block = data + k * kBlockSize;
+        const BlockKind kind = KindOfBlock(block);
+        if (kind == BlockKind::Info)
+            ApplyInfoBlock(block);
+        else if (kind == BlockKind::Samples)
+            AddSamples(block, decodePos_ + k * kBlockSize);
+    }
+    for (size_t k = 0; k < blocks; ++k) {
+        const uint8_t* block = data + k * kBlockSize;
+        if (KindOfBlock(block) == BlockKind::Edges)
+            edges_.ProcessBlock(block, decodePos_ + k * kBlockSize);
+    }
+    decodePos_ += blocks * kBlockSize;
+    return blocks > 0;
+}
+
+void CCaptureStore::DecodeNew()
+{
+    std::lock_guard guard(lock_);
+    bool reachedEnd = false;
+    while (DecodeStep(reachedEnd) && !reachedEnd) {
+    }
+}
+
+void CCaptureStore::ApplyInfoBlock(const uint8_t* block)
+{
+    ForEachInfoEntry(InfoBlockView(block, kBlockSize), [this](const InfoEntry& e) {
+        switch (e.type) {
+        case kInfoTimeOrigin:
+            if (auto v = InfoValueI64(e))
+                fileOrigin_ = *v;
+            break;
+        case kInfoClearMarkers:
+            markerTimes_ = MarkerTimes();
+            listMarkerTimes_.clear();
+            break;
+        case kInfoListMarker:
+            if (auto v = InfoValueU64(e))
+                listMarkerTimes_.push_back(*v);
+            break;
+        case kInfoMarkerA:
+            markerTimes_.markerA = InfoValueU64(e);
+            break;
+        case kInfoMarkerB:
+            markerTimes_.markerB = InfoValueU64(e);
+            break;
+        case kInfoGraphMarkerO:
+            markerTimes_.markerO = InfoValueU64(e);
+            break;
+        case kInfoGraphMarkerX:
+            markerTimes_.markerX = InfoValueU64(e);
+            break;
+        default:
+            if (auto index = CalIndexOfInfoType(e.type))
+                if (auto v = InfoValueI32(e))
+                    calRatios_[size_t(*index)] = *v;
+            break;
+        }
+    });
+}
+
+void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)
+{
+    const int n = SampleCountOf(block);
+    for (int k = 0; k < n; ++k) {
+        const RawSample raw = ReadSampleRecord(block, k);
+        const uint64_t time = sampleClock_.Extend(raw.timeStamp);
+        if (!firstSampleTime_)
+            firstSampleTime_ = time;
+        lastSampleTime_ = time;
+        CVbusInfo& s = samples_.emplace_back();
+        s.relTimeUs = time - *firstSampleTime_;
+        SetCalibratedValues(s, raw, calRatios_);
+        s.store = this;
+        s.fileOffset = fileOffset;
+        statistics_.Add(s);
+    }
+}
+
+bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
+{
+    if (!firstSampleTime_ || packet->startTimeAbs < *firstSampleTime_) {
+        edges_.RecycleEdges(std::move(packet->edges));
+        return false;
+    }
+    packet->relTimeUs = packet->startTimeAbs - *firstSampleTime_;
+    DecodePacket(*packet);
+    TakeSupplySnapshot(*packet);
+    tracker_.Count(*packet);
+    PlacePacket(std::move(packet));
+    return true;
+}
+
+void CCaptureStore::DecodePacket(CCCPacket& packet)
+{
+    packet.ResetDecoded();
+    if (bitExtractor_.Extract(packet) == ExtractResult::NoMemory) {
+        if (status_)
+            status_->ShowMessage("No Momory");
+    } else if (packet.preambleFound) {
+        DecodeMessage(packet);
+    }
+    edges_.RecycleEdges(std::move(packet.edges));
+    tracker_.Track(packet);
+}
+
+void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
+{
+    if (samples_.empty() || packet.startTimeAbs >= lastSampleTime_)
+        return;
+    // The latest sample at or before the packet; the oldest one left when
+    // auto-remove already dropped the samples before it.
+    auto after = std::upper_bound(samples_.begin(), samples_.end(), packet.relTimeUs,
+                                  [](uint64_t t, const CVbusInfo& s) { return t < s.relTimeUs; });
+    const CVbusInfo& s = after == samples_.begin() ? samples_.front() : *(after - 1);
+    packet.hasVbusInfo = true;
+    packet.vbusMv = s.vbusMv;
+    packet.vbusMa = s.vbusMa;
+    packet.cc1Mv = s.cc1Mv;
+    packet.cc2Mv = s.cc2Mv;
+    packet.cc1Ma = s.cc1Ma;
+    packet.cc2Ma = s.cc2Ma;
+}
+
+void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
+{
+    if (packets_.empty() || packets_.back()->relTimeUs <= packet->relTimeUs) {
+        packet->index = int32_t(packets_.size());
+        packets_.push_back(std::move(packet));
+        return;
+    }
+    // Equal times keep their arrival order: insert after the last packet not later.
+    auto at = std::upper_bound(packets_.begin(), packets_.end(), packet->relTimeUs,
+                               [](uint64_t t, const std::unique_ptr<CCCPacket>& p) { return t < p->relTimeUs; });
+    at = packets_.insert(at, std::move(packet));
+    for (auto it = at; it != packets_.end(); ++it)
+        (*it)->index = int32_t(it - packets_.begin());
+}
+
+void CCaptureStore::AutoRemove()
+{
+    const size_t maxPd = size_t(std::max(maxPdCount_, 0));
+    if (pdAutoRemove_ && double(packets_.size()) > double(maxPd) * 1.1) {
+        removedOld = true;
+        RemoveOldestPackets(packets_.size() - maxPd);
+    } else if (!pdAutoRemove_ && packets_.size() > maxPd) {
+        pdFull = true;
+    }
+    const size_t maxVbus = size_t(std::max(maxVbusCount_, 0));
+    if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1)
+        samples_.erase(samples_.begin(), samples_.begin() + ptrdiff_t(samples_.size() - maxVbus));
+    else if (!vbusAutoRemove_ && samples_.size() > maxVbus)
+        vbusFull = true;
+}
+
+void CCaptureStore::RemoveOldestPackets(size_t count)
+{
+    // Links always point to older packets, so only links into the removed
+    // range can dangle; clear them before the packets go.
+    const int32_t firstKept = int32_t(count);
+    for (size_t i = count; i < packets_.size(); ++i) {
+        CCCPacket& p = *packets_[i];
+        if (p.requestedCaps && p.requestedCaps->index < firstKept)
+            p.requestedCaps = nullptr;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        const CCCPacket* gone = packets_[i].get();
+        if (markerAPacket == gone)
+            markerAPacket = nullptr;
+        if (markerBPacket == gone)
+            markerBPacket = nullptr;
+        tracker_.Forget(*gone);
+    }
+    packets_.erase(packets_.begin(), packets_.begin() + ptrdiff_t(count));
+    for (size_t i = 0; i < packets_.size(); ++i)
+        packets_[i]->index = int32_t(i);
+}
+
+void CCaptureStore::ApplyLimits(int32_t maxPdCount, int32_t maxVbusCount, bool pdAutoRemove, bool vbusAutoRemove)
+{
+    std::lock_guard guard(lock_);
+    maxPdCount_ = maxPdCount;
+    maxVbusCount_ = maxVbusCount;
+    pdAutoRemove_ = pdAutoRemove;
+    vbusAutoRemove_ = vbusAutoRemove;
+}
+
+const CVbusInfo* CCaptureStore::SampleAtTime(int64_t t, size_t* index) const
+{
+    auto after = std::upper_bound(samples_.begin(), samples_.end(), t,
+                                  [this](int64_t time, const CVbusInfo& s) { return time < DisplayTime(s.relTimeUs); });
+    if (after == samples_.begin())
+        return nullptr;
+    if (index)
+        *index = size_t(after - samples_.begin()) - 1;
+    return &*(after - 1);
+}
+
+const CCCPacket* CCaptureStore::PacketAtTime(int64_t t, size_t* index) const
+{
+    auto after = std::upper_bound(packets_.begin(), packets_.end(), t,
+                                  [this](int64_t time, const std::unique_ptr<CCCPacket>& p) {
+                                      return time < DisplayTime(p->relTimeUs);
+                                  });
+    if (after == packets_.begin())
+        return nullptr;
+    if (index)
+        *index = size_t(after - packets_.begin()) - 1;
+    return (after - 1)->get();
+}
+
+void CCaptureStore::SetTimeOrigin(int64_t value, bool relative)
+{
+    const int64_t old = timeOrigin_;
+    timeOrigin_ = relative ? int64_t(uint64_t(timeOrigin_) + uint64_t(value)) : value;
+    const int64_t change = int64_t(uint64_t(timeOrigin_) - uint64_t(old));
+    for (const auto& listener : originListeners_)
+        listener(change);
+}
+
+void CCaptureStore::AddTimeOriginListener(std::function<void(int64_t)> listener)
+{
+    originListeners_.push_back(std::move(listener));
+}
+
+std::optional<VbusEnergy> CCaptureStore::Integrate(int64_t t0, int64_t t1) const
+{
+    size_t first = 0;
+    if (!SampleAtTime(t0, &first))
+        return std::nullopt;
+    VbusEnergy energy;
+    if (t1 <= t0)
+        return energy;
+
+    auto powerOf = [](const CVbusInfo& s) { return int64_t(s.vbusMa) * int64_t(s.vbusMv); };  // microwatts
+    int64_t time = DisplayTime(samples_[first].relTimeUs);
+    int64_t current = samples_[first].vbusMa;
+    int64_t power = powerOf(samples_[first]);
+    if (first + 1 < samples_.size()) {
+        const CVbusInfo& next = samples_[first + 1];
+        const int64_t nextTime = DisplayTime(next.relTimeUs);
+        current = Interpolate(current, next.vbusMa, t0, time, nextTime);
+        power = Interpolate(power, powerOf(next), t0, time, nextTime);
+        time = t0;
+    }
+
+    uint64_t positive = 0;  // microwatt-microseconds
+    uint64_t negative = 0;
+    for (size_t k = first + 1; k < samples_.size() && time < t1; ++k) {
+        int64_t t = DisplayTime(samples_[k].relTimeUs);
+        int64_t nextCurrent = samples_[k].vbusMa;
+        int64_t nextPower = powerOf(samples_[k]);
+        if (t > t1) {
+            nextCurrent = Interpolate(current, nextCurrent, t1, time, t);
+            nextPower = Interpolate(power, nextPower, t1, time, t);
+            t = t1;
+        }
+        const int64_t dt = t - time;
+        if (current >= 0 && nextCurrent >= 0) {
+            positive += HalfProduct(power + nextPower, dt);
+        } else if (current <= 0 && nextCurrent <= 0) {
+            negative += HalfProduct(std::abs(power) + std::abs(nextPower), dt);
+        } else {
+            // The current changes sign: split the interval where it crosses zero.
+            const bool startsPositive = current > 0;
+            const int64_t a = startsPositive ? current : nextCurrent;
+            const int64_t b = startsPositive ? -nextCurrent : -current;
+            const int64_t u = int64_t(Wide(a) * dt / (a + b));
+            const int64_t positivePower = std::abs(startsPositive ? power : nextPower);
+            const int64_t negativePower = std::abs(startsPositive ? nextPower : power);
+            positive += HalfProduct(positivePower, u);
+            negative += HalfProduct(negativePower, dt - u);
+        }
+        time = t;
+        current = nextCurrent;
+        power = nextPower;
+    }
+    energy.positiveMj = float(positive) / 1000000000.0f;
+    energy.negativeMj = float(negative) / 1000000000.0f;
+    return energy;
+}
+
+bool CCaptureStore::Save(const std::string& target, bool appendTrailer, const std::optional<GraphMarkers>& graph)
+{
+    std::lock_guard guard(lock_);
+    if (path_.empty())
+        return false;
+    if (target != path_) {
+        std::error_code error;
+        std::filesystem::copy_file(path_, target, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            if (status_)
+                status_->ShowMessage("Save File Error");
+            return false;
+        }
+    }
+    if (!appendTrailer)
+        return true;
+    std::vector<TrailerMark> marks;
+    for (const auto& p : packets_)
+        if (auto kind = TrailerMarkKindOf(p.get() == markerBPacket, p.get() == markerAPacket, p->marked))
+            marks.push_back(TrailerMark{*kind, p->relTimeUs});
+    const std::vector<InfoBlock> blocks = TrailerBlocks(timeOrigin_, marks, graph);
+    return AppendInfoBlocks(target, blocks);
+}
+
+}  // namespace kovaro

@@ -1,0 +1,140 @@
+#pragma once
+// The capture store: every supply sample and CC packet of one record file,
+// rebuilt from the file and kept in time order. Only the store creates and
+// deletes records; views read them under the store's lock.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/bit_extractor.h"
+#include "capture/capture_statistics.h"
+#include "capture/cc_packet.h"
+#include "capture/edge_stream.h"
+#include "capture/info_block.h"
+#include "capture/sequence_tracker.h"
+#include "capture/status_sink.h"
+#include "capture/time_stamp_extender.h"
+#include "capture/vbus_info.h"
+
+namespace kovaro {
+
+// Times of the markers a record file's trailer carries.
+struct MarkerTimes {
+    std::optional<uint64_t> markerA, markerB, markerO, markerX;
+};
+
+// Energy that flowed on VBUS between two times, split by the current's sign.
+struct VbusEnergy {
+    float positiveMj = 0.0f;
+    float negativeMj = 0.0f;
+};
+
+class CCaptureStore : private PacketSink {
+public:
+    static constexpr size_t kDecodeChunkBytes = 1048576;
+    static constexpr int32_t kDefaultMaxVbusCount = 9999999;
+    static constexpr int32_t kDefaultMaxPdCount = 99999;
+
+    explicit CCaptureStore(StatusSink* status = nullptr);
+    ~CCaptureStore() override;
+    CCaptureStore(const CCaptureStore&) = delete;
+    CCaptureStore& operator=(const CCaptureStore&) = delete;
+
+    void Clear();
+    // Clears, then decodes the whole file. False when the file cannot be read;
+    // the store is then empty with the path set.
+    bool Load(const std::string& path);
+    // Decodes at most one megabyte of new whole blocks; true when any were decoded.
+    bool DecodeStep(bool& reachedEnd);
+    void DecodeNew();
+
+    size_t SampleCount() const { return samples_.size(); }
+    size_t PacketCount() const { return packets_.size(); }
+    const CVbusInfo* SampleAt(size_t i) const { return i < samples_.size() ? &samples_[i] : nullptr; }
+    const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i].get() : nullptr; }
+    CCCPacket* PacketAt(size_t i) { return i < packets_.size() ? packets_[i].get() : nullptr; }
+    // The last record whose display time is at most t; none before the first.
+    const CVbusInfo* SampleAtTime(int64_t t, size_t* index = nullptr) const;
+    const CCCPacket* PacketAtTime(int64_t t, size_t* index = nullptr) const;
+    int64_t DisplayTime(uint64_t relTimeUs) const { return int64_t(relTimeUs - uint64_t(timeOrigin_)); }
+
+    int64_t TimeOrigin() const { return timeOrigin_; }
+    // Listeners learn the change of the origin (new minus old), so a graph can shift its view.
+    void SetTimeOrigin(int64_t value, bool relative);
+    void AddTimeOriginListener(std::function<void(int64_t change)> listener);
+
+    // Energy of VBUS between two display times by trapezoidal integration;
+    // none when no sample lies at or before t0.
+    std::optional<VbusEnergy> Integrate(int64_t t0, int64_t t1) const;
+
+    void ApplyLimits(int32_t maxPdCount, int32_t maxVbusCount, bool pdAutoRemove, bool vbusAutoRemove);
+
+    // Saves to `target`: a copy of the record file when the names differ, then
+    // a trailer with the time origin and markers when `appendTrailer` is set.
+    bool Save(const std::string& target, bool appendTrailer, const std::optional<GraphMarkers>& graph);
+
+    // While a recording runs the decode progress is not shown.
+    void SetRecording(bool recording) { recording_ = recording; }
+
+    std::recursive_mutex& Lock() const { return lock_; }
+    const std::string& Path() const { return path_; }
+    uint64_t DecodePos() const { return decodePos_; }
+    const CalRatios& CalibrationRatios() const { return calRatios_; }
+    const CaptureStatistics& Statistics() const { return statistics_; }
+    const PacketStats& packetStats() const { return tracker_.Stats(); }
+    const MarkerTimes& FileMarkerTimes() const { return markerTimes_; }
+    const std::vector<uint64_t>& ListMarkerTimes() const { return listMarkerTimes_; }
+    int64_t FileOrigin() const { return fileOrigin_; }
+    std::optional<uint64_t> FirstSampleTime() const { return firstSampleTime_; }
+
+    const CCCPacket* markerAPacket = nullptr;
+    const CCCPacket* markerBPacket = nullptr;
+    bool removedOld = false;
+    bool vbusFull = false;
+    bool pdFull = false;
+
+private:
+    bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
+    void DecodePacket(CCCPacket& packet);
+    void TakeSupplySnapshot(CCCPacket& packet) const;
+    void PlacePacket(std::unique_ptr<CCCPacket> packet);
+    void ApplyInfoBlock(const uint8_t* block);
+    void AddSamples(const uint8_t* block, uint64_t fileOffset);
+    void AutoRemove();
+    void RemoveOldestPackets(size_t count);
+    void ApplyFileMarkers();
+    void ShowStatus(const std::string& text) const;
+
+    StatusSink* status_;
+    mutable std::recursive_mutex lock_;
+    std::string path_;
+    int64_t timeOrigin_ = 0;
+    CaptureStatistics statistics_;
+    CalRatios calRatios_ = kUnityCalRatios;
+    uint64_t decodePos_ = 0;
+    std::deque<CVbusInfo> samples_;
+    std::vector<std::unique_ptr<CCCPacket>> packets_;
+    std::optional<uint64_t> firstSampleTime_;
+    uint64_t lastSampleTime_ = 0;
+    TimeStampExtender sampleClock_;
+    EdgeStream edges_;
+    BitExtractor bitExtractor_;
+    SequenceTracker tracker_;
+    int64_t fileOrigin_ = 0;
+    MarkerTimes markerTimes_;
+    std::vector<uint64_t> listMarkerTimes_;
+    bool vbusAutoRemove_ = false;
+    bool pdAutoRemove_ = false;
+    int32_t maxVbusCount_ = kDefaultMaxVbusCount;
+    int32_t maxPdCount_ = kDefaultMaxPdCount;
+    bool recording_ = false;
+    std::vector<uint8_t> readBuffer_;
+    std::vector<std::function<void(int64_t)>> originListeners_;
+};
+
+}  // namespace kovaro

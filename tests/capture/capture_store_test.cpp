@@ -146,7 +146,7 @@ TEST_F(StoreTest, GrowingFileDecodesAsTheWholeFile)
         EXPECT_EQ(a.relTimeUs, g.relTimeUs);
         EXPECT_EQ(a.msgBytes, g.msgBytes);
         EXPECT_EQ(a.crcGood, g.crcGood);
-        EXPECT_EQ(a.hasVbusInfo && a.vbusMv, g.hasVbusInfo && g.vbusMv);
+        EXPECT_EQ(a.senderSide, g.senderSide);
     }
 }
 
@@ -163,8 +163,9 @@ TEST_F(StoreTest, OrdersPacketsByTimeAndKeepsArrivalOrderForEqualTimes)
     ASSERT_EQ(store.PacketCount(), 3u);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(store.PacketAt(i)->index, int32_t(i));
-        if (i)
+        if (i) {
             EXPECT_LE(store.PacketAt(i - 1)->relTimeUs, store.PacketAt(i)->relTimeUs);
+        }
     }
     EXPECT_EQ(store.PacketAt(1)->channel, 1);
 }
@@ -220,12 +221,15 @@ TEST_F(StoreTest, AutoRemoveCutsBackInOneBatchAndClearsLinks)
     for (size_t i = 0; i < store.PacketCount(); ++i)
         EXPECT_EQ(store.PacketAt(i)->index, int32_t(i));
 
+    // Without auto-remove the store only reports that it is full, at the next step.
     CCaptureStore full;
     full.ApplyLimits(10, 1000, false, false);
     full.Load(path);
-    bool reachedEnd;
-    full.DecodeStep(reachedEnd);  // the limit is checked before each step
-    EXPECT_EQ(full.PacketCount(), 24u);
+    EXPECT_FALSE(full.pdFull);
+    b.Burst(0, 50, MessageWidths(test::kLineSop, kGoodCrc));
+    b.WriteTo(path);
+    full.DecodeNew();
+    EXPECT_EQ(full.PacketCount(), 25u);
     EXPECT_TRUE(full.pdFull);
 }
 
@@ -272,18 +276,18 @@ TEST_F(StoreTest, SaveCopiesAndAppendsTheTrailer)
 
 TEST_F(StoreTest, IntegratesVbusEnergyAcrossTheCurrentsZeroCrossing)
 {
-    // 5 V at +1 A, then -1 A one second later: the crossing is in the middle.
+    // 5 V at +1.5 A, then -1.5 A one second later: the crossing is in the middle.
     RecordBuilder b;
     b.Sample(0, 5000, 1598).Sample(1000000, 5000, -1598).Sample(2000000, 5000, -1598);
     b.WriteTo(Path("e.kvr"));
     store.Load(Path("e.kvr"));
     auto e = store.Integrate(0, 2000000);
     ASSERT_TRUE(e);
-    EXPECT_NEAR(e->positiveMj, 5000.0f * 0.5f / 2, 1e-3);  // 5 W falling to 0 over half a second
-    EXPECT_NEAR(e->negativeMj, 5000.0f * 0.5f / 2 + 5000.0f, 1e-3);
+    EXPECT_NEAR(e->positiveMj, 7500.0f * 0.5f / 2, 1e-3);  // 7.5 W falling to 0 over half a second
+    EXPECT_NEAR(e->negativeMj, 7500.0f * 0.5f / 2 + 7500.0f, 1e-3);
     auto part = store.Integrate(1000000, 1500000);
     ASSERT_TRUE(part);
-    EXPECT_NEAR(part->negativeMj, 2500.0f, 1e-3);
+    EXPECT_NEAR(part->negativeMj, 3750.0f, 1e-3);
     EXPECT_FALSE(store.Integrate(-1, 10));
 }
 

@@ -1,6 +1,7 @@
 #include "capture/bit_extractor.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace kovaro {
@@ -21,19 +22,16 @@ ExtractResult BitExtractor::Extract(CCCPacket& packet)
     if (packet.edgeCount <= 0 || packet.edges.size() < size_t(packet.edgeCount))
         return ExtractResult::Done;
     try {
-        bitScratch_.reserve(size_t(packet.edgeCount));
-        packet.bits.reserve(size_t(packet.edgeCount));
+        if (Run(packet)) {
+            FindPreamble(packet);
+            if (packet.preambleFound)
+                MeasureUnitInterval(packet);
+        }
     } catch (const std::bad_alloc&) {
         return ExtractResult::NoMemory;
     }
-    if (Run(packet)) {
-        FindPreamble(packet);
-        if (packet.preambleFound)
-            MeasureUnitInterval(packet);
-    }
     packet.repairedCount = int32_t(std::count_if(packet.edges.begin(), packet.edges.begin() + packet.edgeCount,
         [](const EdgeEntry& e) { return e.Class() == kPulseResolvedHalf || e.Class() == kPulseResolvedFull; }));
-    packet.bits.shrink_to_fit();
     return ExtractResult::Done;
 }
 
@@ -61,30 +59,44 @@ void BitExtractor::Classify(CCCPacket& packet)
     }
     const float halfTicks = unitUs * 48.0f / divisor * 0.5f;
 
-    for (int i = 0; i < n; ++i) {
-        EdgeEntry& e = packet.edges[size_t(i)];
-        packet.widthSum += e.width;
-        // Widths in tenths of a half interval; a degenerate estimate (all
-        // preamble widths zero) must not turn into an undefined conversion.
-        const float scaled = float(e.width * 10) / halfTicks;
-        const int tenths = scaled < 1.0e6f ? int(scaled) : 1000000;
-        uint8_t c;
+    // The class of every width, worked out once per distinct width: pulse
+    // widths repeat, and a table lookup does not mispredict on random data.
+    // A degenerate estimate (all preamble widths zero) must not turn into an
+    // undefined conversion.
+    constexpr uint8_t kUnknown = 0xFF;
+    std::array<uint8_t, 256> classOf;
+    classOf.fill(kUnknown);
+    auto classify = [halfTicks](uint8_t width, bool first) {
+        const float scaled = float(width * 10) / halfTicks;
+        const int32_t tenths = scaled < 1.0e6f ? int32_t(scaled) : 1000000;
         if (tenths <= 5)
-            c = kPulseGlitch;
-        else if (tenths <= 12)
-            c = kPulseHalf;
-        else if (i == 0)
-            c = kPulseFull;  // the first pulse cannot be told ambiguous or too long
-        else if (tenths <= 15)
-            c = kPulseAmbiguous;
-        else if (tenths <= 25)
-            c = kPulseFull;
-        else
-            c = kPulseTooLong;
+            return kPulseGlitch;
+        if (tenths <= 12)
+            return kPulseHalf;
+        if (first)
+            return kPulseFull;  // the first pulse cannot be told ambiguous or too long
+        if (tenths <= 15)
+            return kPulseAmbiguous;
+        return tenths <= 25 ? kPulseFull : kPulseTooLong;
+    };
+
+    EdgeEntry* e = packet.edges.data();
+    int32_t widthSum = 0;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t width = e[i].width;
+        widthSum += width;
+        uint8_t c = classOf[width];
+        if (i == 0) {
+            c = classify(width, true);
+        } else if (c == kUnknown) {
+            c = classify(width, false);
+            classOf[width] = c;
+        }
         ++packet.classCount[c];
-        e.pulseClass = c;
-        e.SetMark(c == kPulseFull ? kMarkZeroBit : kMarkNone);
+        // Full pulses are whole 0 bits from the start; the rest wait for pairing.
+        e[i].pulseClass = uint8_t(c | (c == kPulseFull ? kMarkZeroBit << 3 : 0));
     }
+    packet.widthSum = widthSum;
 }
 
 // Returns the number of pulses left unpaired. Entry 0 is the pulse before
@@ -186,28 +198,24 @@ bool BitExtractor::Trial(CCCPacket& packet, uint8_t mode)
 
 bool BitExtractor::Emit(CCCPacket& packet)
 {
-    bitScratch_.clear();
     const int n = packet.edgeCount;
+    bitScratch_.resize(size_t(n));
+    uint8_t* bits = bitScratch_.data();
+    uint16_t count = 0;
     bool ok = true;
+    EdgeEntry* e = packet.edges.data();
     for (int i = 0; i < n && ok; ++i) {
-        EdgeEntry& e = packet.edges[size_t(i)];
-        e.bitIndex = kNoBit;
-        switch (e.Mark()) {
-        case kMarkZeroBit:
-        case kMarkFirstHalf:
-            e.bitIndex = uint16_t(bitScratch_.size());
-            bitScratch_.push_back(e.Mark() == kMarkFirstHalf ? 1 : 0);
-            break;
-        case kMarkSecondHalf:
-            break;
-        default:
-            // A lone pulse is tolerated only at either end of the packet.
-            ok = i == 0 || i == n - 1 || bitScratch_.empty();
-            break;
-        }
+        const uint8_t mark = e[i].Mark();
+        const bool isBit = mark == kMarkZeroBit || mark == kMarkFirstHalf;
+        e[i].bitIndex = isBit ? count : kNoBit;
+        bits[count] = mark == kMarkFirstHalf;
+        count = uint16_t(count + isBit);
+        // A lone pulse is tolerated only at either end of the packet.
+        if (mark == kMarkNone || mark == kMarkRejected)
+            ok = i == 0 || i == n - 1 || count == 0;
     }
-    packet.bits.assign(bitScratch_.begin(), bitScratch_.end());
-    packet.bitCount = int32_t(packet.bits.size());
+    packet.bits.assign(bits, bits + count);
+    packet.bitCount = count;
     return ok;
 }
 

@@ -99,77 +99,95 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
             Anchor(ch);
     }
 
-    const uint8_t* bytes = block + kEdgeBytesOffset;
-    for (size_t i = 0; i < kEdgeBytesPerBlock; ++i)
-        ProcessByte(ch, h.channel, bytes[i], fileOffset);
+    ProcessBytes(ch, h.channel, block + kEdgeBytesOffset, fileOffset);
 }
 
-void EdgeStream::ProcessByte(Channel& ch, int channel, uint8_t b, uint64_t fileOffset)
+void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset)
 {
+    size_t i = 0;
     if (!ch.primed) {
         // The first byte only tells where the counter stands.
         ch.primed = true;
-        ch.lastByte = b;
-        ch.lastEdgeByte = b;
-        return;
+        ch.lastByte = bytes[0];
+        ch.lastEdgeByte = bytes[0];
+        i = 1;
     }
-
-    uint32_t delta;
-    const bool edge = b != ch.lastByte;
-    if (edge) {
-        ch.repeatCount = 0;
-        if (b > ch.lastEdgeByte)
-            delta = uint32_t(b - ch.lastEdgeByte);
-        else if (b < ch.lastEdgeByte)
-            delta = uint32_t(b - ch.lastEdgeByte + 256);
-        else
-            delta = 0;
-        ch.lastEdgeByte = b;
-    } else {
-        // A repeated byte marks a counter wrap without an edge: the first one
-        // covers the rest of the period after the edge, each later one a whole period.
-        ++ch.repeatCount;
-        if (ch.lastEdgeByte > 0)
-            delta = 256u - ch.lastEdgeByte;
-        else
-            delta = ch.repeatCount >= 2 ? 256u : 0u;
-        ch.lastEdgeByte = 0;
-    }
-    ch.ticksSinceEdge += delta;
-    ch.tickPos += delta;
     ch.refFromTicks = true;
-    ch.lastByte = b;
 
-    if (ch.open && ch.ticksSinceEdge >= gapTicks_)
-        FinishAtGap(ch);
-    if (edge)
-        OnEdge(ch, channel, fileOffset);
+    // Working copies in locals: the edge entries are written through byte-sized
+    // fields, which the compiler must otherwise assume to alias this state.
+    uint8_t lastByte = ch.lastByte;
+    uint8_t lastEdgeByte = ch.lastEdgeByte;
+    uint32_t repeatCount = ch.repeatCount;
+    uint64_t sinceEdge = ch.ticksSinceEdge;
+    uint64_t tickPos = ch.tickPos;
+    CCCPacket* open = ch.open.get();
+    const uint64_t gapTicks = gapTicks_;
+    auto store = [&] {
+        ch.lastByte = lastByte;
+        ch.lastEdgeByte = lastEdgeByte;
+        ch.repeatCount = repeatCount;
+        ch.ticksSinceEdge = sinceEdge;
+        ch.tickPos = tickPos;
+    };
+
+    for (; i < kEdgeBytesPerBlock; ++i) {
+        const uint8_t b = bytes[i];
+        const bool edge = b != lastByte;
+        uint32_t delta;
+        if (edge) {
+            // Ticks since the last edge byte, across a counter wrap when smaller.
+            repeatCount = 0;
+            delta = uint8_t(b - lastEdgeByte);
+            lastEdgeByte = b;
+        } else {
+            // A repeated byte marks a counter wrap without an edge: the first one
+            // covers the rest of the period after the edge, each later one a whole period.
+            ++repeatCount;
+            delta = lastEdgeByte > 0 ? 256u - lastEdgeByte : (repeatCount >= 2 ? 256u : 0u);
+            lastEdgeByte = 0;
+        }
+        sinceEdge += delta;
+        tickPos += delta;
+        lastByte = b;
+
+        if (open && sinceEdge >= gapTicks) {
+            store();
+            FinishAtGap(ch);
+            open = nullptr;
+        }
+        if (!edge)
+            continue;
+        if (open) {
+            if (open->edgeCount < kMaxEdgeEntries) {
+                if (open->edges.capacity() == 0)
+                    open->edges = TakeEdgeStorage();
+                EdgeEntry e;
+                e.width = uint8_t(sinceEdge);
+                open->edges.push_back(e);
+                ++open->edgeCount;
+            }
+        } else {
+            store();
+            open = OpenPacket(ch, channel, fileOffset);
+        }
+        open->lastByteOffset = fileOffset + kBlockSize - 1;
+        sinceEdge = 0;
+    }
+    store();
 }
 
-void EdgeStream::OnEdge(Channel& ch, int channel, uint64_t fileOffset)
+CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset)
 {
-    if (ch.open) {
-        CCCPacket& p = *ch.open;
-        if (p.edgeCount < kMaxEdgeEntries) {
-            if (p.edges.capacity() == 0)
-                p.edges = TakeEdgeStorage();
-            EdgeEntry e;
-            e.width = uint8_t(ch.ticksSinceEdge);
-            p.edges.push_back(e);
-            p.edgeCount = int32_t(p.edges.size());
-        }
-    } else {
-        // The opening edge adds no entry: entries are the pulses between edges.
-        ch.open = std::make_unique<CCCPacket>();
-        CCCPacket& p = *ch.open;
-        p.store = store_;
-        p.startTimeAbs = RefTime(ch);
-        p.channel = channel;
-        p.tickDivisor = tickDivisor_;
-        p.firstBlockOffset = fileOffset;
-    }
-    ch.open->lastByteOffset = fileOffset + kBlockSize - 1;
-    ch.ticksSinceEdge = 0;
+    // The opening edge adds no entry: entries are the pulses between edges.
+    ch.open = std::make_unique<CCCPacket>();
+    CCCPacket& p = *ch.open;
+    p.store = store_;
+    p.startTimeAbs = RefTime(ch);
+    p.channel = channel;
+    p.tickDivisor = tickDivisor_;
+    p.firstBlockOffset = fileOffset;
+    return &p;
 }
 
 void EdgeStream::FinishAtGap(Channel& ch)

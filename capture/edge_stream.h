@@ -67,8 +67,8 @@ private:
     void SetTickDivisor(int divisor);
     uint64_t RefTime(const Channel& ch) const;
     void Anchor(Channel& ch);
-    void ProcessByte(Channel& ch, int channel, uint8_t b, uint64_t fileOffset);
-    void OnEdge(Channel& ch, int channel, uint64_t fileOffset);
+    void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
+    CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset);
     void FinishAtGap(Channel& ch);
     std::vector<EdgeEntry> TakeEdgeStorage();
 

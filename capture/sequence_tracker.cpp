@@ -41,8 +41,8 @@ bool IsSoftReset(uint16_t header)
 }
 
 // Copies up to length bytes of the data after the extended header to
-// buffer[offset], never reading beyond the bytes the packet counted. What the
-// packet lacks stays zero.
+// buffer[offset] (the callers keep offset + length within the buffer), never
+// reading beyond the bytes the packet counted: what it lacks stays zero.
 void CopyData(const CCCPacket& packet, std::vector<uint8_t>& buffer, uint32_t offset, int length)
 {
     const int available = std::clamp(packet.msgByteCount - kExtendedDataOffset, 0,

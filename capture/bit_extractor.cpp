@@ -30,8 +30,10 @@ ExtractResult BitExtractor::Extract(CCCPacket& packet)
     } catch (const std::bad_alloc&) {
         return ExtractResult::NoMemory;
     }
-    packet.repairedCount = int32_t(std::count_if(packet.edges.begin(), packet.edges.begin() + packet.edgeCount,
-        [](const EdgeEntry& e) { return e.Class() == kPulseResolvedHalf || e.Class() == kPulseResolvedFull; }));
+    // Only ambiguous pulses are ever resolved.
+    if (packet.classCount[kPulseAmbiguous] > 0)
+        packet.repairedCount = int32_t(std::count_if(packet.edges.begin(), packet.edges.begin() + packet.edgeCount,
+            [](const EdgeEntry& e) { return e.Class() == kPulseResolvedHalf || e.Class() == kPulseResolvedFull; }));
     return ExtractResult::Done;
 }
 
@@ -40,8 +42,15 @@ bool BitExtractor::Run(CCCPacket& packet)
     Classify(packet);
     if (packet.classCount[kPulseGlitch] > kMaxGlitches || packet.classCount[kPulseTooLong] > kMaxTooLong)
         return false;
-    if (Pair(packet) == 0)
-        return Emit(packet);
+    if (OnlyHalvesAndFulls(packet))
+        PairHalvesAndFulls(packet);
+    else if (Pair(packet) != 0)
+        return TrialSearch(packet);
+    return Emit(packet);
+}
+
+bool BitExtractor::TrialSearch(CCCPacket& packet)
+{
     trialPassesLeft_ = kMaxTrialPasses;
     return Trial(packet, kPulseResolvedHalf) || Trial(packet, kPulseResolvedFull);
 }
@@ -97,6 +106,37 @@ void BitExtractor::Classify(CCCPacket& packet)
         e[i].pulseClass = uint8_t(c | (c == kPulseFull ? kMarkZeroBit << 3 : 0));
     }
     packet.widthSum = widthSum;
+}
+
+// A clean packet has nothing but half and full pulses after its first one;
+// the class counts tell, as they include the first pulse.
+bool BitExtractor::OnlyHalvesAndFulls(const CCCPacket& packet)
+{
+    const int firstIsGlitch = packet.edges[0].Class() == kPulseGlitch ? 1 : 0;
+    return packet.classCount[kPulseAmbiguous] == 0 && packet.classCount[kPulseTooLong] == 0 &&
+           packet.classCount[kPulseGlitch] == firstIsGlitch;
+}
+
+// Pairing of a clean packet, without the branches that mispredict on random
+// bits. Runs of halves pair from their start, and a half left alone at the end
+// of a run is rejected, exactly as the general pairing does it.
+void BitExtractor::PairHalvesAndFulls(CCCPacket& packet)
+{
+    constexpr uint8_t kFirstHalf = kPulseHalf | kMarkFirstHalf << 3;
+    constexpr uint8_t kSecondHalf = kPulseHalf | kMarkSecondHalf << 3;
+    constexpr uint8_t kLoneHalf = kPulseHalf | kMarkRejected << 3;
+    EdgeEntry* e = packet.edges.data();
+    const int n = packet.edgeCount;
+    bool waiting = false;  // e[i - 1] is a first half without its partner yet
+    for (int i = 1; i < n; ++i) {
+        const bool half = e[i].pulseClass == kPulseHalf;
+        const bool lone = waiting && !half;
+        e[i - 1].pulseClass = lone ? kLoneHalf : e[i - 1].pulseClass;
+        e[i].pulseClass = half ? (waiting ? kSecondHalf : kFirstHalf) : e[i].pulseClass;
+        waiting = half && !waiting;
+    }
+    if (waiting)
+        e[n - 1].pulseClass = kLoneHalf;
 }
 
 // Returns the number of pulses left unpaired. Entry 0 is the pulse before

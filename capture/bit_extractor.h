@@ -26,7 +26,10 @@ public:
 private:
     bool Run(CCCPacket& packet);
     void Classify(CCCPacket& packet);
+    static bool OnlyHalvesAndFulls(const CCCPacket& packet);
+    static void PairHalvesAndFulls(CCCPacket& packet);
     int Pair(CCCPacket& packet);
+    bool TrialSearch(CCCPacket& packet);
     bool Trial(CCCPacket& packet, uint8_t mode);
     bool Emit(CCCPacket& packet);
     static void FindPreamble(CCCPacket& packet);

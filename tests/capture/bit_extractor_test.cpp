@@ -125,6 +125,23 @@ TEST(BitExtractor, ResolvesAmbiguousPulses)
     }
 }
 
+TEST(BitExtractor, LoneHalvesAreRejected)
+{
+    struct Case { std::vector<uint8_t> widths; std::vector<int> bits; size_t rejected; };
+    const Case cases[] = {
+        {{8, 4, 8, 4, 4, 8}, {0}, 1},         // in the middle after a bit: emission stops there
+        {{4, 4, 8, 4, 4}, {0, 1}, 1},         // before any bit it is tolerated
+        {{8, 4, 4, 4}, {0, 1}, 3},            // an odd run of halves leaves its last one
+        {{8, 4, 4, 4, 4, 4, 8}, {0, 1, 1}, 5},
+    };
+    for (const Case& c : cases) {
+        CCCPacket p = PacketFromWidths(c.widths);
+        BitExtractor().Extract(p);
+        EXPECT_EQ(Bits(p), c.bits) << ::testing::PrintToString(c.widths);
+        EXPECT_EQ(p.edges[c.rejected].Mark(), kMarkRejected) << ::testing::PrintToString(c.widths);
+    }
+}
+
 TEST(BitExtractor, UnpairablePulsesInTheMiddleFailEmission)
 {
     // A glitch between halves cannot be paired; a lone half at the end can stay.

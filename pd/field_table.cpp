@@ -8,9 +8,10 @@ namespace {
 
 // The groups in FieldTableId order; each group checks its own ids when it is
 // compiled, so walking them in this order finds a table by position.
-std::array<std::span<const FieldTable>, 3> TableGroups()
+std::array<std::span<const FieldTable>, 5> TableGroups()
 {
-    return {HeaderFieldTables(), PowerFieldTables(), DataMessageFieldTables()};
+    return {HeaderFieldTables(), PowerFieldTables(), DataMessageFieldTables(), VdmFieldTables(),
+            ExtendedFieldTables()};
 }
 
 }  // namespace

@@ -78,6 +78,79 @@ enum class FieldTableId : uint16_t {
     kEprModeDataObject,
     kSourceInformationDataObjects,
     kRevisionDataObject,
+    // VDM headers
+    kUnstructuredVdmHeader,
+    kStructuredVdmHeaderVersion10,
+    kStructuredVdmHeaderEnterExitModeAndAttention,
+    kStructuredVdmHeader,
+    // Discover Identity
+    kIdHeaderVdoUfpDfp,
+    kIdHeaderVdoUfpDfpVdm10,
+    kIdHeaderVdoCablePlug,
+    kIdHeaderVdoCablePlugVdm10,
+    kCertStatVdo,
+    kProductVdo,
+    kUfpVdoFirstLayout,
+    kUfpVdoSecondLayout,
+    kUfpVdoThirdLayout,
+    kUfpVdo2,
+    kDfpVdoFirstLayout,
+    kDfpVdoSecondLayout,
+    kDfpVdoThirdLayout,
+    kAlternateModeAdapterVdo,
+    kAlternateModeAdapterVdoVdm10,
+    kVconnPoweredDeviceVdo,
+    kPassiveCableVdo,
+    kPassiveCableVdoVdm10,
+    kActiveCableVdo1,
+    kActiveCableVdo2,
+    kActiveCableVdoVdm10,
+    // Other structured VDM commands
+    kDiscoverSvidsVdos,
+    kDisplayPortCapabilitiesVdo,
+    kTbt3DiscoverModesVdoUfpDfp,
+    kTbt3DiscoverModesVdoCablePlug,
+    kDiscoverModesVdos,
+    kTbt3EnterModeVdo,
+    kEnterModeVdos,
+    kDisplayPortStatusVdo,
+    kAttentionVdos,
+    kDisplayPortConfigurationVdo,
+    // Extended message data blocks
+    kSourceCapabilitiesExtendedDataBlock,
+    kStatusDataBlockUfpDfp,
+    kStatusDataBlockCablePlug,
+    kGetBatteryCapDataBlock,
+    kGetBatteryStatusDataBlock,
+    kBatteryCapabilitiesDataBlock,
+    kGetManufacturerInfoDataBlock,
+    kManufacturerInfoDataBlock,
+    kSecurityRequestHeader,
+    kSecurityRequestRequestType81h,
+    kSecurityRequestRequestType82h,
+    kSecurityRequestRequestType83h,
+    kSecurityResponseHeader,
+    kSecurityResponseResponseType01h,
+    kSecurityResponseResponseType02h,
+    kSecurityResponseResponseType03h,
+    kSecurityResponseResponseType7Fh,
+    kFirmwareUpdateRequestHeader,
+    kFirmwareUpdateRequestRequestType82h,
+    kFirmwareUpdateRequestRequestType83h,
+    kFirmwareUpdateRequestRequestType84h,
+    kFirmwareUpdateRequestRequestTypeFFh,
+    kFirmwareUpdateResponseHeader,
+    kFirmwareUpdateResponseResponseType01h,
+    kFirmwareUpdateResponseResponseType02h,
+    kFirmwareUpdateResponseResponseType03h,
+    kFirmwareUpdateResponseResponseType05h,
+    kFirmwareUpdateResponseResponseType07h,
+    kFirmwareUpdateResponseResponseType7Fh,
+    kPpsStatusDataBlock,
+    kCountryInfoDataBlock,
+    kCountryCodesDataBlock,
+    kSinkCapabilitiesExtendedDataBlock,
+    kExtendedControlDataBlock,
 
     kCount
 };
@@ -105,6 +178,8 @@ struct FieldTable {
 std::span<const FieldTable> HeaderFieldTables();       // message headers, extended message header
 std::span<const FieldTable> PowerFieldTables();        // source and sink PDOs, RDOs
 std::span<const FieldTable> DataMessageFieldTables();  // data objects of the other data messages
+std::span<const FieldTable> VdmFieldTables();          // VDM headers and VDOs
+std::span<const FieldTable> ExtendedFieldTables();     // extended message data blocks
 
 const FieldTable& GetFieldTable(FieldTableId id);
 // The table at position index (0 to kFieldTableCount - 1) in FieldTableId order.

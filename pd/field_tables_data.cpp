@@ -1,5 +1,6 @@
 // The data objects of the data messages other than capabilities, requests and
 // vendor defined messages.
+// Field names are the field list's texts, letter for letter, slips included.
 #include "pd/field_table.h"
 
 namespace kovaro {

@@ -1,5 +1,6 @@
 // The message headers, chosen by ordered set and revision, and the extended
 // message header.
+// Field names are the field list's texts, letter for letter, slips included.
 #include "pd/field_table.h"
 
 namespace kovaro {
@@ -118,6 +119,7 @@ constexpr FieldRow kCableHeaderRevision30ExtendedRows[] = {
 };
 
 // Extended message header (extended messages, second segment at bit 16)
+// Bit 9 has no row; the field list leaves it out.
 constexpr FieldRow kExtendedMessageHeaderRows[] = {
     Bit(15, "Chunked"),
     Bits(11, 14, "Chunk Number"),

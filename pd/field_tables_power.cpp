@@ -1,4 +1,5 @@
 // The power data objects of sources and sinks and the request data objects.
+// Field names are the field list's texts, letter for letter, slips included.
 #include "pd/field_table.h"
 
 namespace kovaro {

@@ -127,16 +127,22 @@ void BitExtractor::PairHalvesAndFulls(CCCPacket& packet)
     constexpr uint8_t kLoneHalf = kPulseHalf | kMarkRejected << 3;
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
-    bool waiting = false;  // e[i - 1] is a first half without its partner yet
+    // Selects by masks: a compiler turns conditional moves on these bytes back
+    // into branches, and those mispredict on random bits.
+    auto select = [](bool condition, uint8_t a, uint8_t b) {
+        const uint8_t mask = uint8_t(-int(condition));
+        return uint8_t((a & mask) | (b & ~mask));
+    };
+    bool waiting = false;                 // e[i - 1] is a first half without its partner yet
+    uint8_t previous = e[0].pulseClass;  // what e[i - 1] becomes unless it turns out alone
     for (int i = 1; i < n; ++i) {
-        const bool half = e[i].pulseClass == kPulseHalf;
-        const bool lone = waiting && !half;
-        e[i - 1].pulseClass = lone ? kLoneHalf : e[i - 1].pulseClass;
-        e[i].pulseClass = half ? (waiting ? kSecondHalf : kFirstHalf) : e[i].pulseClass;
-        waiting = half && !waiting;
+        const uint8_t current = e[i].pulseClass;
+        const bool half = current == kPulseHalf;
+        e[i - 1].pulseClass = select(waiting & !half, kLoneHalf, previous);
+        previous = select(half, select(waiting, kSecondHalf, kFirstHalf), current);
+        waiting = half & !waiting;
     }
-    if (waiting)
-        e[n - 1].pulseClass = kLoneHalf;
+    e[n - 1].pulseClass = select(waiting, kLoneHalf, previous);
 }
 
 // Returns the number of pulses left unpaired. Entry 0 is the pulse before

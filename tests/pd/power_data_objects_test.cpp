@@ -249,7 +249,8 @@ TEST(EprCapabilitiesDescription, ShortFormOverTheWholeBlock)
         {false,
          {Fixed(5050, 1230, B(28) | B(27) | B(25) | B(24)), Battery(5000, 21000, 15000), Variable(5000, 12000, 1500),
           Pps(3300, 21000, 5000, B(27)), SprAvs(3000, 2500, Peak(2, 26)), kUnknownApdo},
-         "[1]<Fix>5.05V/1.23A(USB Suspend)(Unconstrained)(DRD)(Unchunked) [2]<Battery>5000-21000[mV](MaxPower=15000[mW]) "
+         "[1]<Fix>5.05V/1.23A(USB Suspend)(Unconstrained)(DRD)(Unchunked) "
+         "[2]<Battery>5000-21000[mV](MaxPower=15000[mW]) "
          "[3]<None-Battery>5000-12000[mV]/1500[mA] [4]<APDO:SPR PPS>3300-21000[mV]/5000[mA](PPSPowerLimited) "
          "[5]<APDO:SPR AVS>(9-15[V]:3000[mA])(15-20[V]:2500[mA])(Peak Current=2) [6]<APDO:Unknown> "},
         {true,

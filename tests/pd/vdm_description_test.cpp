@@ -87,7 +87,8 @@ TEST(VdmDescription, SvidsModesAndAttention)
          " Attention (Request) (SVID=DisplayPort)(Object Position=1)(Ver.2.0)(HPD_High)(IRQ_HPD)"},
         {{Vdm(0xFF01, 6, 0, 1), 0x100},
          " Attention (Request) (SVID=DisplayPort)(Object Position=1)(Ver.2.0)(HPD_Low)(IRQ_HPD)"},
-        {{Vdm(0xFF01, 6, 0, 1), 0x080}, " Attention (Request) (SVID=DisplayPort)(Object Position=1)(Ver.2.0)(HPD_High)"},
+        {{Vdm(0xFF01, 6, 0, 1), 0x080},
+         " Attention (Request) (SVID=DisplayPort)(Object Position=1)(Ver.2.0)(HPD_High)"},
         {{Vdm(0xFF01, 6, 0, 1), 0x07F, 0x180},
          " Attention (Request) (SVID=DisplayPort)(Object Position=1)(Ver.2.0)(HPD_Low)"},
     };

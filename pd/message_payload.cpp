@@ -3,8 +3,14 @@
 #include <algorithm>
 
 #include "pd/message_header.h"
+#include "pd/message_types.h"
 
 namespace kovaro {
+
+bool ReceivedExtendedMessage(const CCCPacket& packet)
+{
+    return packet.msgByteCount >= kDataObjectOffset && IsExtendedMessage(packet);
+}
 
 int DataObjectsPresent(const CCCPacket& packet)
 {

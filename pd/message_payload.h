@@ -22,6 +22,10 @@ constexpr uint32_t Bits(uint32_t value, int hi, int lo)
 
 constexpr bool Bit(uint32_t value, int n) { return ((value >> n) & 1u) != 0; }
 
+// IsExtendedMessage, from a header that was received: with fewer than two
+// counted bytes the packet has no header to judge by.
+bool ReceivedExtendedMessage(const CCCPacket& packet);
+
 // The header's Number of Data Objects, limited to the objects that lie
 // completely within the first msgByteCount bytes.
 int DataObjectsPresent(const CCCPacket& packet);

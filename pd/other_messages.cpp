@@ -7,7 +7,6 @@
 #include "capture/text_format.h"
 #include "pd/message_header.h"
 #include "pd/message_payload.h"
-#include "pd/message_types.h"
 
 namespace kovaro {
 namespace {
@@ -119,7 +118,7 @@ constexpr uint8_t kSprPdpMask = 0x7F;  // bit 7 is reserved in the SPR ratings
 
 std::string BistDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     uint32_t bdo = 0;
     if (!FirstObject(packet, bdo))
@@ -134,7 +133,7 @@ std::string BistDescription(const CCCPacket& packet)
 
 std::string CountryDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     uint32_t ccdo = 0;
     if (!FirstObject(packet, ccdo))
@@ -144,7 +143,7 @@ std::string CountryDescription(const CCCPacket& packet)
 
 std::string EnterUsbDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     if (HeaderObjectCount(messageHeader(packet)) != 1 || DataObjectsPresent(packet) != 1)
         return "Invalid Data Objects Count.";
@@ -160,7 +159,7 @@ std::string EnterUsbDescription(const CCCPacket& packet)
 
 std::string EprModeDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     uint32_t eprmdo = 0;
     if (!FirstObject(packet, eprmdo))
@@ -187,7 +186,7 @@ std::string EprModeDescription(const CCCPacket& packet)
 
 std::string SourceInfoDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     uint32_t sido = 0;
     if (!FirstObject(packet, sido))
@@ -212,7 +211,7 @@ std::string SourceInfoDescription(const CCCPacket& packet)
 
 std::string RevisionDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     uint32_t rmdo = 0;
     if (!FirstObject(packet, rmdo))

@@ -6,7 +6,6 @@
 #include "capture/text_format.h"
 #include "pd/message_header.h"
 #include "pd/message_payload.h"
-#include "pd/message_types.h"
 
 namespace kovaro {
 namespace {
@@ -248,7 +247,7 @@ PdoKind PdoKindOf(uint32_t pdo)
 std::string CapabilitiesDescription(const CCCPacket& packet, bool sink)
 {
     std::string text;
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return text;
     const int count = DataObjectsPresent(packet);
     for (int n = 1; n <= count; ++n) {
@@ -261,7 +260,7 @@ std::string CapabilitiesDescription(const CCCPacket& packet, bool sink)
 
 std::string RequestDescription(const CCCPacket& packet, bool epr)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     // A header that announces the right count is not enough: the objects
     // must also have been received.

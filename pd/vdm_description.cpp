@@ -5,7 +5,6 @@
 #include "capture/text_format.h"
 #include "pd/message_header.h"
 #include "pd/message_payload.h"
-#include "pd/message_types.h"
 
 namespace kovaro {
 namespace {
@@ -327,7 +326,7 @@ std::string SvidName(uint16_t svid)
 
 std::string VdmDescription(const CCCPacket& packet)
 {
-    if (IsExtendedMessage(packet))
+    if (ReceivedExtendedMessage(packet))
         return {};
     const int objects = DataObjectsPresent(packet);
     if (objects == 0)

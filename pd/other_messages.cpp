@@ -54,9 +54,8 @@ constexpr unsigned EudoUsbMode(uint32_t eudo) { return Bits(eudo, 30, 28); }
 constexpr unsigned EudoCableSpeed(uint32_t eudo) { return Bits(eudo, 23, 21); }
 constexpr unsigned EudoCableType(uint32_t eudo) { return Bits(eudo, 20, 19); }
 constexpr unsigned EudoCableCurrent(uint32_t eudo) { return Bits(eudo, 18, 17); }
-constexpr std::array<const char*, 8> kUsbModes = {
-    "USB Mode=USB2.0 ",  "USB Mode=USB3.2 ",  "USB Mode=USB4 ",    "USB Mode=Unknown ",
-    "USB Mode=Unknown ", "USB Mode=Unknown ", "USB Mode=Unknown ", "USB Mode=Unknown "};
+constexpr std::array<const char*, 3> kUsbModes = {"USB Mode=USB2.0 ", "USB Mode=USB3.2 ", "USB Mode=USB4 "};
+constexpr const char* kUnknownUsbMode = "USB Mode=Unknown ";
 constexpr FlagText kUsbDrdFlags[] = {{26, "(USB4 DRD)"}, {25, "(USB3 DRD)"}};
 constexpr std::array<const char*, 8> kCableSpeeds = {
     "(CableSpeed=USB2.0 only)", "(CableSpeed=USB3.2 Gen1)", "(CableSpeed=USB3.2/USB4 Gen2)",
@@ -148,7 +147,8 @@ std::string EnterUsbDescription(const CCCPacket& packet)
     if (HeaderObjectCount(messageHeader(packet)) != 1 || DataObjectsPresent(packet) != 1)
         return "Invalid Data Objects Count.";
     const uint32_t eudo = dataObject(packet, 1);
-    std::string text = kUsbModes[EudoUsbMode(eudo)];
+    const unsigned mode = EudoUsbMode(eudo);
+    std::string text = mode < kUsbModes.size() ? kUsbModes[mode] : kUnknownUsbMode;
     AppendFlags(text, eudo, kUsbDrdFlags);
     AppendFrom(text, kCableSpeeds, EudoCableSpeed(eudo));
     AppendFrom(text, kCableTypes, EudoCableType(eudo));

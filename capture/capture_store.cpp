@@ -155,8 +155,9 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
     if (!recording_)
         ShowStatus(Format("Decoding... %d%%", int(decodePos_ * 100 / *length)));
 
-    readBuffer_.resize(kDecodeChunkBytes);
     const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+    if (readBuffer_.size() < want)
+        readBuffer_.resize(want);
     const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
     reachedEnd = got < kDecodeChunkBytes;
 

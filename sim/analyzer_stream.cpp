@@ -34,13 +34,14 @@ std::optional<uint32_t> StampFor(uint64_t tick, int divisor)
 
 }  // namespace
 
-EdgeChannel::EdgeChannel(uint64_t startTick, int tickDivisor)
+EdgeChannel::EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock)
     : divisor_(tickDivisor), pos_(startTick / kCounterPeriod * kCounterPeriod)
 {
     // The line counts as idle since a counter wrap, as if a filler had just
     // been sent for it with 0 as the previous byte. The wrap is chosen so that
-    // the first block, all fillers, can anchor the host at once (see FindAnchor).
-    while (!StampFor(pos_ + 2 * kCounterPeriod, divisor_))
+    // block `anchoringBlock`, all fillers, can anchor the host (see FindAnchor).
+    const uint64_t blockTicks = kEdgeBytesPerBlock * kCounterPeriod * uint64_t(anchoringBlock);
+    while (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_))
         pos_ += kCounterPeriod;
 }
 
@@ -155,10 +156,12 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
     : config_(std::move(config)),
       supply_(std::move(supply)),
       startUs_(config_.startTimeUs),
+      // While both lines idle their blocks alternate, CC1 taking number 0
+      // first; CC2's fifth block is the one that meets the next number 0.
       channels_{EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor),
+                            config_.tickDivisor, 0),
                 EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor)}
+                            config_.tickDivisor, 4)}
 {
     config_.samplesPerBlock = std::clamp(config_.samplesPerBlock, 1, int(kSamplesPerBlockMax));
     std::sort(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end());
@@ -233,37 +236,50 @@ void AnalyzerStream::ProduceSamplesUntil(uint64_t relUs, std::vector<uint8_t>& o
 
 int AnalyzerStream::PickChannel()
 {
-    auto earliest = [this](auto accept) {
+    // The channel whose next block ranks lowest (earliest on a tie); a
+    // negative rank leaves a channel out.
+    auto pick = [this](auto rank) {
         int best = -1;
+        int bestRank = 0;
         for (int c = 0; c < 2; ++c) {
-            auto& ready = channels_[size_t(c)].Ready();
-            if (ready.empty() || !accept(c, ready.front()))
+            const auto& ready = channels_[size_t(c)].Ready();
+            const int r = ready.empty() ? -1 : rank(c, ready.front());
+            if (r < 0)
                 continue;
-            if (best < 0 || ready.front().endTick < channels_[size_t(best)].Ready().front().endTick)
+            if (best < 0 || r < bestRank ||
+                (r == bestRank && ready.front().endTick < channels_[size_t(best)].Ready().front().endTick)) {
                 best = c;
+                bestRank = r;
+            }
         }
         return best;
     };
-    if ((blockNumber_ & 7) != 0)
-        return earliest([](int, const EdgeChannel::Block&) { return true; });
+    auto timed = [this](int c) { return hostAnchored_[size_t(c)]; };
+    if ((blockNumber_ & 7) != 0) {
+        // A block of an untimed channel that cannot anchor it is skipped by
+        // the host anyway: send it first, so that the next slot 0 finds a
+        // fresh block of that channel; keep back one that can anchor.
+        return pick([&](int c, const EdgeChannel::Block& b) { return timed(c) ? 1 : b.anchorable ? 2 : 0; });
+    }
     // A block with sequence number 0 anchors a channel the host has not timed
     // yet; give that slot only to a block that anchors it exactly.
-    int c = earliest([this](int ch, const EdgeChannel::Block& b) {
-        return !hostAnchored_[size_t(ch)] && b.anchorable;
-    });
+    int c = pick([&](int ch, const EdgeChannel::Block& b) { return !timed(ch) && b.anchorable ? 0 : -1; });
     if (c >= 0)
         return c;
-    c = earliest([this](int ch, const EdgeChannel::Block&) { return hostAnchored_[size_t(ch)]; });
+    for (int u = 0; u < 2; ++u) {
+        if (!timed(u) && channels_[size_t(u)].Ready().empty())
+            return -1;  // its next block may anchor it: worth a short wait
+    }
+    c = pick([&](int ch, const EdgeChannel::Block&) { return timed(ch) ? 0 : -1; });
     if (c >= 0)
         return c;
-    if (!hostAnchored_[0] && !hostAnchored_[1] &&
-        (!channels_[0].Ready().empty() || !channels_[1].Ready().empty())) {
-        // Nothing is timed yet, so skipping a number costs the host nothing,
-        // while waiting could hold the stream back indefinitely.
+    if (!timed(0) && !timed(1)) {
+        // Nothing is timed, so skipping a number costs the host nothing, while
+        // waiting for an anchoring block could hold the stream back for long.
         AdvanceNumber();
         return PickChannel();
     }
-    return -1;  // wait for a block of the timed channel
+    return -1;
 }
 
 bool AnalyzerStream::IsLost(uint64_t number) const

@@ -53,7 +53,7 @@ public:
         uint32_t anchorStamp = 0;
     };
 
-    EdgeChannel(uint64_t startTick, int tickDivisor);
+    EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock);
 
     // Edge ticks in increasing order; edges at or before the position are
     // registered one tick later.

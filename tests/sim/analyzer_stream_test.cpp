@@ -73,3 +73,163 @@ TEST(AnalyzerStream, HostRecoversEveryEdgeAtItsTick)
 
 }  // namespace
 }  // namespace kovaro::sim
+
+namespace kovaro::sim {
+namespace {
+
+// Nanoseconds (since the stream start) inside tick `tick` of the analyzer clock.
+double NsInTick(uint64_t tick, int divisor, uint32_t startUs)
+{
+    return (double(tick) + 0.5) * divisor / 48.0 * 1000.0 - double(startUs) * 1000.0;
+}
+
+TEST(AnalyzerStream, AmbiguousCounterValuesAreRegisteredOneTickLater)
+{
+    // Ticks relative to a counter wrap well after the start.
+    constexpr uint64_t kBase = 256 * 1000;
+    struct Case { std::vector<uint64_t> asked; std::vector<uint64_t> registered; };
+    const Case cases[] = {
+        {{10, 14, 20}, {10, 14, 20}},
+        {{10, 266}, {10, 267}},          // same counter value after a whole period
+        {{10, 10, 10}, {10, 11, 12}},    // edges within one tick
+        {{0, 9}, {1, 9}},                // the idle line's previous byte is 0
+        {{3, 256, 260, 516}, {3, 256, 260, 517}},  // an edge on the wrap
+        {{3, 256, 512}, {3, 256, 513}},
+        {{3, 256, 1000}, {3, 256, 1000}},  // a long gap after an edge on the wrap
+        {{5, 5 + 256 * 9}, {5, 6 + 256 * 9}},
+        {{255, 256, 511, 512}, {255, 256, 511, 512}},
+    };
+    for (int divisor : {20, 12, 8}) {
+        for (const Case& c : cases) {
+            AnalyzerConfig config;
+            config.tickDivisor = divisor;
+            config.startTimeUs = 1000;
+            config.keepEdgeTicks = true;
+            AnalyzerStream stream(config, nullptr);
+            const uint64_t origin = stream.TickAt(0) / 256 * 256 + kBase;
+            std::vector<double> ns;
+            for (uint64_t t : c.asked)
+                ns.push_back(NsInTick(origin + t, divisor, config.startTimeUs));
+            stream.AddEdges(1, ns);
+            std::vector<uint8_t> out;
+            stream.Produce(uint64_t(ns.back()) + 100000000, out);
+            std::vector<uint64_t> expected;
+            for (uint64_t t : c.registered)
+                expected.push_back(origin + t);
+            EXPECT_EQ(stream.EdgeTicks(1), expected) << "divisor " << divisor;
+            test::HostReader host;
+            host.Read(out);
+            EXPECT_EQ(host.channels[1].edgeTicks, expected) << "divisor " << divisor;
+        }
+    }
+}
+
+TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
+{
+    for (int divisor : {20, 8}) {
+        AnalyzerConfig config;
+        config.tickDivisor = divisor;
+        config.keepEdgeTicks = true;
+        config.lostEdgeBlocks = {100, 101, 400, 2100};
+        AnalyzerStream stream(config, nullptr);
+        AddTraffic(stream, 300000, 100e6);
+        const std::vector<uint8_t> out = ProduceAll(stream, 8000000000ull);
+        std::vector<uint64_t> numbers;
+        for (size_t off = 0; off < out.size(); off += 64) {
+            const uint16_t w0 = uint16_t(out[off] | out[off + 1] << 8);
+            if (!(w0 & 0x2000))
+                numbers.push_back(w0 & 0xFFF);
+        }
+        // Rebuild the running numbers across counter wraps.
+        std::vector<uint64_t> running;
+        uint64_t base = 0;
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const uint64_t n = (numbers[i] & 0xF) | (numbers[i] >> 4) << 3;
+            if (!running.empty() && base + n <= running.back())
+                base += 2048;
+            running.push_back(base + n);
+        }
+        ASSERT_GT(running.back(), 2100u);
+        for (uint64_t lost : config.lostEdgeBlocks)
+            EXPECT_FALSE(std::binary_search(running.begin(), running.end(), lost)) << lost;
+        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 99));
+        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 2099));
+
+        test::HostReader host;
+        host.Read(out);
+        EXPECT_GE(host.breaks, 4);
+        for (int ch = 0; ch < 2; ++ch) {
+            const std::vector<uint64_t>& truth = stream.EdgeTicks(ch);
+            const std::vector<uint64_t>& seen = host.channels[size_t(ch)].edgeTicks;
+            EXPECT_LT(seen.size(), truth.size());
+            EXPECT_GT(seen.size(), truth.size() * 3 / 4);
+            for (uint64_t t : seen)
+                ASSERT_TRUE(std::binary_search(truth.begin(), truth.end(), t)) << t;
+            // The last messages come long after the last loss: all of them are there.
+            EXPECT_TRUE(std::equal(truth.end() - 500, truth.end(), seen.end() - 500));
+        }
+    }
+}
+
+TEST(AnalyzerStream, SampleBlocksCarryUpToThreeRecordsAtTheInterval)
+{
+    struct Case { uint32_t intervalMs; int perBlock; uint32_t startUs; };
+    const Case cases[] = {{1, 1, 0}, {7, 3, 4294967295u - 50000}, {1000, 2, 17}, {10, 3, 5}};
+    for (const Case& c : cases) {
+        AnalyzerConfig config;
+        config.samplingIntervalMs = c.intervalMs;
+        config.samplesPerBlock = c.perBlock;
+        config.startTimeUs = c.startUs;
+        AnalyzerStream stream(config, [](uint64_t relUs) {
+            return SampleRecord{0, uint16_t(relUs / 1000), int16_t(-int(relUs % 1000)), 1700, 3, 0, -4};
+        });
+        std::vector<uint8_t> out;
+        stream.Produce(3000000000ull, out);
+        size_t sampleBlocks = 0;
+        for (size_t off = 0; off < out.size(); off += 64) {
+            const uint16_t w0 = uint16_t(out[off] | out[off + 1] << 8);
+            if (w0 & 0x2000) {
+                ++sampleBlocks;
+                EXPECT_EQ(w0, 0x2000 | c.perBlock);
+            }
+        }
+        test::HostReader host;
+        host.Read(out);
+        const size_t expected = (3000 / c.intervalMs + 1) / size_t(c.perBlock) * size_t(c.perBlock);
+        ASSERT_EQ(host.samples.size(), expected);
+        EXPECT_EQ(sampleBlocks * size_t(c.perBlock), expected);
+        for (size_t k = 0; k < host.samples.size(); ++k) {
+            const test::HostSample& s = host.samples[k];
+            const uint64_t rel = k * c.intervalMs * 1000;
+            EXPECT_EQ(s.timeUs, c.startUs + rel);
+            EXPECT_EQ(s.vbusMv, rel / 1000);
+            EXPECT_EQ(s.vbusRaw, -int(rel % 1000));
+            EXPECT_EQ(s.cc1Mv, 1700);
+            EXPECT_EQ(s.cc2Raw, -4);
+        }
+    }
+}
+
+TEST(AnalyzerStream, BothChannelsAreTimedSoonAfterTheStart)
+{
+    for (int divisor : {20, 12, 8}) {
+        AnalyzerConfig config;
+        config.tickDivisor = divisor;
+        AnalyzerStream stream(config, nullptr);
+        std::vector<uint8_t> out;
+        test::HostReader host;
+        uint64_t ms = 0;
+        while (ms < 1000 && (host.channels[0].anchors == 0 || host.channels[1].anchors == 0)) {
+            out.clear();
+            stream.Produce(++ms * 1000000, out);
+            host.Read(out);
+        }
+        // Idle, a block of fillers covers 56 counter periods; both channels need
+        // a block numbered 0, eight blocks apart.
+        const uint64_t blockMs = 56 * 256 * uint64_t(divisor) / 48 / 1000 + 1;
+        EXPECT_LE(ms, 5 * blockMs + 1) << "divisor " << divisor;
+    }
+}
+
+}  // namespace
+}  // namespace kovaro::sim

@@ -60,8 +60,8 @@ void EdgeChannel::ProduceUntil(uint64_t limit)
     for (;;) {
         const uint64_t filler = NextFillerTick();
         uint64_t edge = UINT64_MAX;
-        if (!pending_.empty()) {
-            edge = std::max(pending_.front(), pos_);
+        if (head_ < pending_.size()) {
+            edge = std::max(pending_[head_], pos_);
             if (anyEdge_)
                 edge = std::max(edge, lastEdge_ + 1);
         }
@@ -73,10 +73,10 @@ void EdgeChannel::ProduceUntil(uint64_t limit)
             if (uint8_t(edge) == lastByte_) {
                 // The host would take it for a filler; the analyzer registers
                 // such an edge one tick later.
-                pending_.front() = edge + 1;
+                pending_[head_] = edge + 1;
                 continue;
             }
-            pending_.pop_front();
+            ++head_;
             EmitEdge(edge);
         } else {
             return;
@@ -156,6 +156,8 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
     : config_(std::move(config)),
       supply_(std::move(supply)),
       startUs_(config_.startTimeUs),
+      startTicks_(double(startUs_) * 48.0 / double(config_.tickDivisor)),
+      ticksPerNs_(48.0 / 1000.0 / double(config_.tickDivisor)),
       // While both lines idle their blocks alternate, CC1 taking number 0
       // first; CC2's fifth block is the one that meets the next number 0.
       channels_{EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
@@ -173,8 +175,7 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
 
 uint64_t AnalyzerStream::TickAt(double relNs) const
 {
-    const double ticksPerUs = 48.0 / double(config_.tickDivisor);
-    return uint64_t(std::floor((double(startUs_) + relNs / 1000.0) * ticksPerUs));
+    return uint64_t(startTicks_ + relNs * ticksPerNs_);  // both positive: truncation is floor
 }
 
 void AnalyzerStream::AddEdges(int channel, std::span<const double> edgeNs)

@@ -57,7 +57,14 @@ public:
 
     // Edge ticks in increasing order; edges at or before the position are
     // registered one tick later.
-    void AddEdgeTick(uint64_t tick) { pending_.push_back(tick); }
+    void AddEdgeTick(uint64_t tick)
+    {
+        if (head_ == pending_.size()) {
+            pending_.clear();
+            head_ = 0;
+        }
+        pending_.push_back(tick);
+    }
     // Emits every byte due at or before `tick` (edges and counter-wrap fillers).
     void ProduceUntil(uint64_t tick);
 
@@ -80,7 +87,8 @@ private:
     int repeats_ = 1;      // fillers since the last edge
     uint64_t lastEdge_ = 0;
     bool anyEdge_ = false;
-    std::deque<uint64_t> pending_;
+    std::vector<uint64_t> pending_;  // from head_ on
+    size_t head_ = 0;
     Block building_;
     size_t fill_ = 0;
     bool firstIsEdge_ = false;
@@ -117,6 +125,8 @@ private:
     AnalyzerConfig config_;
     SupplyReader supply_;
     uint64_t startUs_;
+    double startTicks_;
+    double ticksPerNs_;
     std::array<EdgeChannel, 2> channels_;
     std::array<std::vector<uint64_t>, 2> tickLog_;
     // What the host will know: whether each channel has its tick clock

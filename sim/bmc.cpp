@@ -50,10 +50,12 @@ std::vector<double> BmcEdges(std::span<const uint8_t> bits, double startNs, cons
     for (size_t i = 0; i < bits.size(); ++i) {
         const double bitStart = startNs + double(i) * ui;
         edges.push_back(bitStart);
-        for (const Glitch& g : options.glitches) {
-            if (g.bitIndex == i) {
-                edges.push_back(bitStart + ui * 0.25);
-                edges.push_back(bitStart + ui * 0.25 + g.widthNs);
+        if (!options.glitches.empty()) {
+            for (const Glitch& g : options.glitches) {
+                if (g.bitIndex == i) {
+                    edges.push_back(bitStart + ui * 0.25);
+                    edges.push_back(bitStart + ui * 0.25 + g.widthNs);
+                }
             }
         }
         if (bits[i])
@@ -65,6 +67,8 @@ std::vector<double> BmcEdges(std::span<const uint8_t> bits, double startNs, cons
         if (edges.size() % 2 == 1)  // an odd number of toggles leaves the line high
             edges.push_back(end + ui * 0.5);
     }
+    if (options.jitterNs == 0.0 && options.dutyDistortionNs == 0.0)
+        return edges;
     Prng prng(options.seed);
     const double halfDuty = options.dutyDistortionNs * 0.5;
     for (size_t k = 0; k < edges.size(); ++k) {

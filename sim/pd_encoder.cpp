@@ -48,9 +48,11 @@ PdMessage ExtendedMessage(Sop sop, PdHeader header, const ExtendedHeader& ext,
                           std::span<const uint8_t> data)
 {
     PdMessage m{sop, header, {}};
-    AppendLe16(m.payload, PackExtendedHeader(ext));
-    m.payload.insert(m.payload.end(), data.begin(), data.end());
-    m.payload.resize((m.payload.size() + 3) / 4 * 4, 0);
+    m.payload.assign((2 + data.size() + 3) / 4 * 4, 0);
+    const uint16_t word = PackExtendedHeader(ext);
+    m.payload[0] = uint8_t(word);
+    m.payload[1] = uint8_t(word >> 8);
+    std::copy(data.begin(), data.end(), m.payload.begin() + 2);
     m.header.extended = true;
     m.header.numDataObjects = uint8_t(m.payload.size() / 4);
     return m;

@@ -292,7 +292,9 @@ bool Compiler::Event(uint64_t atNs, const std::vector<std::string_view>& t, std:
 {
     const uint64_t atUs = atNs / 1000;
     const std::string_view word = t[1];
-    const std::optional<uint64_t> value = t.size() > 2 ? ParseUint(t[2]) : std::nullopt;
+    const std::optional<uint64_t> parsed = t.size() > 2 ? ParseUint(t[2]) : std::nullopt;
+    const bool hasValue = parsed.has_value();
+    const uint64_t value = parsed.value_or(0);
     cursorNs_ = atNs;
     if (word == "attach" && t.size() == 2) {
         attachUs_ = atUs;
@@ -310,17 +312,17 @@ bool Compiler::Event(uint64_t atNs, const std::vector<std::string_view>& t, std:
         AddSupply(atUs, SupplyEvent::kActiveLine, activeLine_);
         return true;
     }
-    if (word == "load" && value && t.size() == 3) {
-        AddSupply(atUs, SupplyEvent::kLoad, int32_t(*value));
+    if (word == "load" && hasValue && value <= 30000 && t.size() == 3) {
+        AddSupply(atUs, SupplyEvent::kLoad, int32_t(value));
         return true;
     }
-    if (word == "vbus" && value && *value <= 48000 && (t.size() == 3 || t.size() == 4)) {
+    if (word == "vbus" && hasValue && value <= 48000 && (t.size() == 3 || t.size() == 4)) {
         std::optional<uint64_t> rampNs = t.size() == 4 ? ParseTimeNs(t[3]) : 0;
         if (!rampNs) {
             error = "vbus <mV> [ramp time]";
             return false;
         }
-        AddSupply(atUs, SupplyEvent::kVbus, int32_t(*value), uint32_t(*rampNs / 1000));
+        AddSupply(atUs, SupplyEvent::kVbus, int32_t(value), uint32_t(*rampNs / 1000));
         return true;
     }
     if (word == "vconn" && t.size() == 3 && (t[2] == "on" || t[2] == "off")) {

@@ -114,20 +114,24 @@ TEST(BitErrors, FlipTruncateAndDropEop)
 {
     const std::vector<uint8_t> clean = EncodeTransmission(
         ControlMessage(Sop::kSop, PdHeader{1, false, kRev20, false, 0, 0, false}));
-    struct Case { BitErrors errors; size_t size; std::vector<size_t> changed; };
+    struct Case { size_t flip; size_t keep; bool dropEop; size_t size; size_t changed; };
+    constexpr size_t kNone = SIZE_MAX;
     const Case cases[] = {
-        {{{3}, 0, false}, clean.size(), {kPayloadBitOffset + 3}},
-        {{{}, 100, false}, 100, {}},
-        {{{}, 0, true}, clean.size() - 5, {}},
+        {3, 0, false, clean.size(), kPayloadBitOffset + 3},
+        {kNone, 100, false, 100, kNone},
+        {kNone, 0, true, clean.size() - 5, kNone},
     };
     for (const Case& c : cases) {
+        BitErrors errors;
+        if (c.flip != kNone)
+            errors.flipPayloadBits.push_back(c.flip);
+        errors.keepBits = c.keep;
+        errors.dropEop = c.dropEop;
         std::vector<uint8_t> bits = clean;
-        ApplyBitErrors(bits, c.errors, true);
+        ApplyBitErrors(bits, errors, true);
         ASSERT_EQ(bits.size(), c.size);
-        for (size_t i = 0; i < bits.size(); ++i) {
-            const bool flipped = std::find(c.changed.begin(), c.changed.end(), i) != c.changed.end();
-            EXPECT_EQ(bits[i] != clean[i], flipped) << i;
-        }
+        for (size_t i = 0; i < bits.size(); ++i)
+            EXPECT_EQ(bits[i] != clean[i], i == c.changed) << i;
     }
 }
 

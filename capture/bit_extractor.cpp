@@ -19,7 +19,7 @@ bool IsHalf(uint8_t c) { return c == kPulseHalf || c == kPulseResolvedHalf; }
 
 ExtractResult BitExtractor::Extract(CCCPacket& packet)
 {
-    if (packet.edgeCount <= 0 || packet.edges.size() < size_t(packet.edgeCount))
+    if (packet.edgeCount <= 0 || packet.edges.size() < packet.edgeCount)
         return ExtractResult::Done;
     try {
         if (Run(packet)) {

@@ -111,35 +111,34 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
     constexpr uint8_t kZeroBit = kPulseFull | kMarkZeroBit << 3;
     constexpr uint8_t kFirstHalf = kPulseHalf | kMarkFirstHalf << 3;
     constexpr uint8_t kSecondHalf = kPulseHalf | kMarkSecondHalf << 3;
-    // Indexed by [full][waiting]: the class and mark of a pulse.
-    constexpr uint8_t kPulseOf[2][2] = {{kFirstHalf, kSecondHalf}, {kZeroBit, kZeroBit}};
+    static_assert(kSecondHalf - kFirstHalf == 8 && kFirstHalf - kZeroBit == 7);
 
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
     const uint8_t first = classes.First(e[0].width);
-    std::array<int32_t, 5> counts{};
-    ++counts[first];
     int32_t widthSum = e[0].width;
+    int32_t fulls = 0;
 
     bitScratch_.resize(size_t(n) + 1);
     uint8_t* bits = bitScratch_.data();
-    uint16_t count = first == kPulseFull ? 1 : 0;
+    uint32_t count = first == kPulseFull ? 1 : 0;
     bits[0] = 0;
-    bool waiting = false;  // the pulse before is a first half whose partner is still to come
+    uint32_t waiting = 0;  // the pulse before is a first half whose partner is still to come
     for (int i = 1; i < n; ++i) {
         const uint8_t width = e[i].width;
         const uint8_t c = classes.Of(width);
-        const bool full = c == kPulseFull;
-        if ((c != kPulseHalf && !full) || (waiting && full))
+        const uint32_t full = c == kPulseFull;
+        if ((c != kPulseHalf && !full) || (waiting & full))
             return false;  // another class, or a lone half in the middle
-        ++counts[c];
+        fulls += int32_t(full);
         widthSum += width;
-        const bool isBit = full || !waiting;
-        e[i].pulseClass = kPulseOf[full][waiting];
-        e[i].bitIndex = isBit ? count : kNoBit;
-        bits[count] = !full;
-        count = uint16_t(count + isBit);
-        waiting = !full && !waiting;
+        // Arithmetic instead of selects, which a compiler turns back into branches.
+        const uint32_t isBit = full | (waiting ^ 1);
+        e[i].pulseClass = uint8_t(kFirstHalf + 8 * waiting - 7 * full);
+        e[i].bitIndex = uint16_t(count | (isBit - 1));
+        bits[count] = uint8_t(full ^ 1);
+        count += isBit;
+        waiting = (full | waiting) ^ 1;
     }
     e[0].pulseClass = first == kPulseFull ? kZeroBit : first;
     e[0].bitIndex = first == kPulseFull ? 0 : kNoBit;
@@ -149,10 +148,14 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
         e[n - 1].bitIndex = kNoBit;
         --count;
     }
+    std::array<int32_t, 5> counts{};
+    counts[first] = 1;
+    counts[kPulseFull] += fulls;
+    counts[kPulseHalf] += n - 1 - fulls;
     packet.classCount = counts;
     packet.widthSum = widthSum;
     packet.bits.assign(bits, bits + count);
-    packet.bitCount = count;
+    packet.bitCount = int32_t(count);
     return true;
 }
 

@@ -105,8 +105,8 @@ void EdgeChannel::EmitEdge(uint64_t tick)
     repeats_ = 0;
     lastEdge_ = tick;
     anyEdge_ = true;
-    if (tickLog)
-        tickLog->push_back(tick);
+    if (tickLog_)
+        tickLog_->push_back(tick);
     Append(refByte_, before, true);
 }
 
@@ -168,8 +168,8 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
     config_.samplesPerBlock = std::clamp(config_.samplesPerBlock, 1, int(kSamplesPerBlockMax));
     std::sort(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end());
     if (config_.keepEdgeTicks) {
-        channels_[0].tickLog = &tickLog_[0];
-        channels_[1].tickLog = &tickLog_[1];
+        channels_[0].LogTicksTo(&tickLog_[0]);
+        channels_[1].LogTicksTo(&tickLog_[1]);
     }
 }
 
@@ -277,7 +277,7 @@ int AnalyzerStream::PickChannel()
     if (!timed(0) && !timed(1)) {
         // Nothing is timed, so skipping a number costs the host nothing, while
         // waiting for an anchoring block could hold the stream back for long.
-        AdvanceNumber();
+        ++blockNumber_;
         return PickChannel();
     }
     return -1;
@@ -288,18 +288,13 @@ bool AnalyzerStream::IsLost(uint64_t number) const
     return std::binary_search(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end(), number);
 }
 
-void AnalyzerStream::AdvanceNumber()
-{
-    ++blockNumber_;
-}
-
 void AnalyzerStream::EmitEdgeBlock(int c, std::vector<uint8_t>& out)
 {
     EdgeChannel& channel = channels_[size_t(c)];
     const EdgeChannel::Block b = channel.Ready().front();
     channel.Ready().pop_front();
     const uint64_t number = blockNumber_;
-    AdvanceNumber();
+    ++blockNumber_;
     if (IsLost(number)) {
         // The host sees the gap in the numbering and restarts both channels.
         hostAnchored_ = {false, false};

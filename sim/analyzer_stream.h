@@ -55,8 +55,9 @@ public:
 
     EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock);
 
-    // Edge ticks in increasing order; edges at or before the position are
-    // registered one tick later.
+    // Edge ticks in increasing order. An edge the host could not tell apart
+    // (in the tick of the previous edge, or with the previous byte's counter
+    // value) is registered a tick later.
     void AddEdgeTick(uint64_t tick)
     {
         if (head_ == pending_.size()) {
@@ -69,9 +70,8 @@ public:
     void ProduceUntil(uint64_t tick);
 
     std::deque<Block>& Ready() { return ready_; }
-    uint64_t Position() const { return pos_; }
-    uint64_t LastEdgeTick() const { return lastEdge_; }
-    std::vector<uint64_t>* tickLog = nullptr;
+    // Where registered edge ticks go, if anywhere.
+    void LogTicksTo(std::vector<uint64_t>* log) { tickLog_ = log; }
 
 private:
     uint64_t NextFillerTick() const;
@@ -94,6 +94,7 @@ private:
     bool firstIsEdge_ = false;
     uint64_t firstPos_ = 0;
     std::deque<Block> ready_;
+    std::vector<uint64_t>* tickLog_ = nullptr;
 };
 
 class AnalyzerStream {
@@ -109,8 +110,6 @@ public:
 
     // Edge ticks as registered (with keepEdgeTicks), on the analyzer's 64-bit clock.
     const std::vector<uint64_t>& EdgeTicks(int channel) const { return tickLog_[channel]; }
-    uint64_t EdgeBlocksNumbered() const { return blockNumber_; }
-    int TickDivisor() const { return config_.tickDivisor; }
     uint64_t TickAt(double relNs) const;
 
     void SetSamplingInterval(uint32_t ms) { config_.samplingIntervalMs = ms; }
@@ -120,7 +119,6 @@ private:
     int PickChannel();
     void EmitEdgeBlock(int channel, std::vector<uint8_t>& out);
     bool IsLost(uint64_t number) const;
-    void AdvanceNumber();
 
     AnalyzerConfig config_;
     SupplyReader supply_;

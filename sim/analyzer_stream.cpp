@@ -9,6 +9,8 @@ namespace kovaro::sim {
 namespace {
 
 constexpr uint64_t kCounterPeriod = 256;
+// Blocks the analyzer holds back at most while it waits to anchor an untimed line.
+constexpr size_t kMaxHeldBlocks = 8;
 
 void PutLe16(uint8_t* p, uint16_t v)
 {
@@ -166,6 +168,7 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
                             config_.tickDivisor, 4)}
 {
     config_.samplesPerBlock = std::clamp(config_.samplesPerBlock, 1, int(kSamplesPerBlockMax));
+    SetSamplingInterval(config_.samplingIntervalMs);
     std::sort(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end());
     if (config_.keepEdgeTicks) {
         channels_[0].LogTicksTo(&tickLog_[0]);
@@ -214,7 +217,7 @@ void AnalyzerStream::ProduceSamplesUntil(uint64_t relUs, std::vector<uint8_t>& o
         SampleRecord r = supply_ ? supply_(nextSampleUs_) : SampleRecord{};
         r.timeStampUs = uint32_t(startUs_ + nextSampleUs_);
         samples_[size_t(sampleCount_++)] = r;
-        nextSampleUs_ += uint64_t(std::max<uint32_t>(config_.samplingIntervalMs, 1)) * 1000;
+        nextSampleUs_ += uint64_t(config_.samplingIntervalMs) * 1000;
         if (sampleCount_ < config_.samplesPerBlock)
             continue;
         uint8_t block[kBlockBytes] = {};
@@ -256,6 +259,12 @@ int AnalyzerStream::PickChannel()
         return best;
     };
     auto timed = [this](int c) { return hostAnchored_[size_t(c)]; };
+    if (!timed(0) && !timed(1) && (blockNumber_ & 7) != 0 &&
+        pick([](int, const EdgeChannel::Block& b) { return b.anchorable ? 0 : -1; }) >= 0) {
+        // Nothing is timed, so jumping to the next number 0 costs the host
+        // nothing and lets this block anchor its line now.
+        blockNumber_ = (blockNumber_ | 7) + 1;
+    }
     if ((blockNumber_ & 7) != 0) {
         // A block of an untimed channel that cannot anchor it is skipped by
         // the host anyway: send it first, so that the next slot 0 finds a
@@ -267,9 +276,12 @@ int AnalyzerStream::PickChannel()
     int c = pick([&](int ch, const EdgeChannel::Block& b) { return !timed(ch) && b.anchorable ? 0 : -1; });
     if (c >= 0)
         return c;
+    // An untimed line's next block may anchor it: worth a short wait, but not
+    // at the cost of holding back a busy line's traffic.
+    const size_t held = channels_[0].Ready().size() + channels_[1].Ready().size();
     for (int u = 0; u < 2; ++u) {
-        if (!timed(u) && channels_[size_t(u)].Ready().empty())
-            return -1;  // its next block may anchor it: worth a short wait
+        if (!timed(u) && channels_[size_t(u)].Ready().empty() && held < kMaxHeldBlocks)
+            return -1;
     }
     c = pick([&](int ch, const EdgeChannel::Block&) { return timed(ch) ? 0 : -1; });
     if (c >= 0)

@@ -1,6 +1,7 @@
 #pragma once
 // The analyzer's side of the USB stream: edge times on CC1 and CC2 and the
 // supply readings become the 64-byte sample and edge blocks the analyzer sends.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -112,7 +113,8 @@ public:
     const std::vector<uint64_t>& EdgeTicks(int channel) const { return tickLog_[channel]; }
     uint64_t TickAt(double relNs) const;
 
-    void SetSamplingInterval(uint32_t ms) { config_.samplingIntervalMs = ms; }
+    // 1 to 1000 ms; the next sample still comes at the old interval.
+    void SetSamplingInterval(uint32_t ms) { config_.samplingIntervalMs = std::clamp<uint32_t>(ms, 1, 1000); }
 
 private:
     void ProduceSamplesUntil(uint64_t relUs, std::vector<uint8_t>& out);

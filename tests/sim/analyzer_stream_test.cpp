@@ -126,14 +126,15 @@ TEST(AnalyzerStream, AmbiguousCounterValuesAreRegisteredOneTickLater)
 
 TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
 {
-    for (int divisor : {20, 8}) {
+    for (int divisor : {20, 12, 8}) {
         AnalyzerConfig config;
         config.tickDivisor = divisor;
         config.keepEdgeTicks = true;
-        config.lostEdgeBlocks = {100, 101, 400, 2100};
+        config.lostEdgeBlocks = {100, 101, 400, 1300};
         AnalyzerStream stream(config, nullptr);
         AddTraffic(stream, 300000, 100e6);
-        const std::vector<uint8_t> out = ProduceAll(stream, 8000000000ull);
+        AddTraffic(stream, 300000, 7000e6);  // long after the last loss
+        const std::vector<uint8_t> out = ProduceAll(stream, 8500000000ull);
         std::vector<uint64_t> numbers;
         for (size_t off = 0; off < out.size(); off += 64) {
             const uint16_t w0 = uint16_t(out[off] | out[off + 1] << 8);
@@ -149,11 +150,11 @@ TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
                 base += 2048;
             running.push_back(base + n);
         }
-        ASSERT_GT(running.back(), 2100u);
+        ASSERT_GT(running.back(), 2048u);  // the block counter wrapped
         for (uint64_t lost : config.lostEdgeBlocks)
             EXPECT_FALSE(std::binary_search(running.begin(), running.end(), lost)) << lost;
         EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 99));
-        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 2099));
+        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 1299));
 
         test::HostReader host;
         host.Read(out);
@@ -165,8 +166,14 @@ TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
             EXPECT_GT(seen.size(), truth.size() * 3 / 4);
             for (uint64_t t : seen)
                 ASSERT_TRUE(std::binary_search(truth.begin(), truth.end(), t)) << t;
-            // The last messages come long after the last loss: all of them are there.
-            EXPECT_TRUE(std::equal(truth.end() - 500, truth.end(), seen.end() - 500));
+            // The second burst of traffic comes long after the last loss. A line
+            // idle since the loss may need a few blocks of it to anchor again.
+            const uint64_t settled = stream.TickAt(7010e6);
+            const size_t late = size_t(std::count_if(truth.begin(), truth.end(), [&](uint64_t t) {
+                return t > settled;
+            }));
+            ASSERT_GT(late, 1000u);
+            EXPECT_TRUE(std::equal(truth.end() - std::ptrdiff_t(late), truth.end(), seen.end() - std::ptrdiff_t(late)));
         }
     }
 }

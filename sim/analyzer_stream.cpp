@@ -1,7 +1,6 @@
 #include "sim/analyzer_stream.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace kovaro::sim {

@@ -23,14 +23,31 @@ void PutLe32(uint8_t* p, uint32_t v)
         p[i] = uint8_t(v >> (8 * i));
 }
 
+// The edge counters and the microsecond clock run from one 48 MHz clock; the
+// host converts between them with truncating integer arithmetic.
+constexpr uint64_t kClockPerUs = kTickClockHz / 1000000;
+
+uint64_t TicksFromUs(uint64_t us, int divisor) { return us * kClockPerUs / uint64_t(divisor); }
+uint64_t UsFromTicks(uint64_t ticks, int divisor) { return ticks * uint64_t(divisor) / kClockPerUs; }
+
 // The whole-microsecond stamp at which a host anchors exactly on `tick`, if any.
 std::optional<uint32_t> StampFor(uint64_t tick, int divisor)
 {
-    const uint64_t d = uint64_t(divisor);
-    const uint64_t stamp = (tick * d + 47) / 48;
-    if (stamp * 48 / d != tick)
+    const uint64_t stamp = (tick * uint64_t(divisor) + kClockPerUs - 1) / kClockPerUs;
+    if (TicksFromUs(stamp, divisor) != tick)
         return std::nullopt;
     return uint32_t(stamp);
+}
+
+// Settings the analyzer cannot take are brought into its range.
+AnalyzerConfig Normalized(AnalyzerConfig c)
+{
+    // The divisor word holds divisor - 1 in a byte, and a word of 0 means 20: 1 cannot be sent.
+    c.tickDivisor = std::clamp(c.tickDivisor, 2, 256);
+    c.samplesPerBlock = std::clamp(c.samplesPerBlock, 1, int(kSamplesPerBlockMax));
+    c.samplingIntervalMs = std::clamp<uint32_t>(c.samplingIntervalMs, 1, 1000);
+    std::sort(c.lostEdgeBlocks.begin(), c.lostEdgeBlocks.end());
+    return c;
 }
 
 }  // namespace
@@ -146,7 +163,7 @@ void EdgeChannel::FindAnchor(bool secondIsEdge, uint8_t second)
     } else {
         return;
     }
-    // Only whole microsecond stamps exist: stamp * 48 / divisor must hit the tick.
+    // Only whole microsecond stamps exist, and not every tick has one.
     if (const std::optional<uint32_t> stamp = StampFor(building_.anchorTick, divisor_)) {
         building_.anchorable = true;
         building_.anchorStamp = *stamp;
@@ -154,21 +171,16 @@ void EdgeChannel::FindAnchor(bool secondIsEdge, uint8_t second)
 }
 
 AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
-    : config_(std::move(config)),
+    : config_(Normalized(std::move(config))),
       supply_(std::move(supply)),
       startUs_(config_.startTimeUs),
-      startTicks_(double(startUs_) * 48.0 / double(config_.tickDivisor)),
-      ticksPerNs_(48.0 / 1000.0 / double(config_.tickDivisor)),
+      startTicks_(double(startUs_) * double(kClockPerUs) / double(config_.tickDivisor)),
+      ticksPerNs_(double(kClockPerUs) / 1000.0 / double(config_.tickDivisor)),
       // While both lines idle their blocks alternate, CC1 taking number 0
       // first; CC2's fifth block is the one that meets the next number 0.
-      channels_{EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor, 0),
-                EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor, 4)}
+      channels_{EdgeChannel(TicksFromUs(startUs_, config_.tickDivisor), config_.tickDivisor, 0),
+                EdgeChannel(TicksFromUs(startUs_, config_.tickDivisor), config_.tickDivisor, 4)}
 {
-    config_.samplesPerBlock = std::clamp(config_.samplesPerBlock, 1, int(kSamplesPerBlockMax));
-    SetSamplingInterval(config_.samplingIntervalMs);
-    std::sort(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end());
     if (config_.keepEdgeTicks) {
         channels_[0].LogTicksTo(&tickLog_[0]);
         channels_[1].LogTicksTo(&tickLog_[1]);
@@ -192,12 +204,12 @@ void AnalyzerStream::Produce(uint64_t untilNs, std::vector<uint8_t>& out)
     for (EdgeChannel& channel : channels_)
         channel.ProduceUntil(limit);
     const uint64_t untilUs = untilNs / 1000;
-    const uint64_t d = uint64_t(config_.tickDivisor);
     for (;;) {
         const int c = PickChannel();
         uint64_t edgeUs = UINT64_MAX;
         if (c >= 0) {
-            const uint64_t endUs = channels_[size_t(c)].Ready().front().endTick * d / 48;
+            const uint64_t endTick = channels_[size_t(c)].Ready().front().endTick;
+            const uint64_t endUs = UsFromTicks(endTick, config_.tickDivisor);
             edgeUs = endUs > startUs_ ? endUs - startUs_ : 0;
         }
         if (nextSampleUs_ <= untilUs && nextSampleUs_ <= edgeUs) {
@@ -313,7 +325,7 @@ void AnalyzerStream::EmitEdgeBlock(int c, std::vector<uint8_t>& out)
     }
     const uint16_t seq = uint16_t(number & 7);
     const uint16_t counter = uint16_t((number >> 3) & 0xFF);
-    uint32_t stamp = uint32_t(b.startTick * uint64_t(config_.tickDivisor) / 48);
+    uint32_t stamp = uint32_t(UsFromTicks(b.startTick, config_.tickDivisor));
     if (seq == 0 && !hostAnchored_[size_t(c)]) {
         stamp = b.anchorStamp;
         hostAnchored_[size_t(c)] = true;

@@ -108,7 +108,10 @@ std::optional<MessageKind> ParseKind(std::string_view s)
         return k;
     struct Prefix { std::string_view text; MessageClass cls; };
     static constexpr Prefix kPrefixes[] = {
-        {"control:", MessageClass::kControl}, {"data:", MessageClass::kData}, {"extended:", MessageClass::kExtended}};
+        {"control:", MessageClass::kControl},
+        {"data:", MessageClass::kData},
+        {"extended:", MessageClass::kExtended},
+    };
     for (const Prefix& p : kPrefixes) {
         if (s.starts_with(p.text)) {
             const std::optional<uint64_t> code = ParseUint(s.substr(p.text.size()));
@@ -360,7 +363,8 @@ private:
         e.rampUs = rampUs;
         s_.supply.push_back(e);
     }
-    void FollowContract(const Transmission& t, MessageClass cls, Sender from, const std::vector<uint32_t>& words);
+    void FollowContract(const Transmission& t, MessageClass cls, Sender from,
+                        const std::vector<uint32_t>& words);
     void ResetCounters(size_t fromSop, size_t toSop);
 
     Scenario s_;
@@ -413,7 +417,8 @@ bool Compiler::Directive(const std::vector<std::string_view>& t, std::string& er
         return false;
     }
     if (word == "rev") {
-        static constexpr std::pair<std::string_view, uint8_t> kRevs[] = {{"1.0", kRev10}, {"2.0", kRev20}, {"3.0", kRev30}};
+        static constexpr std::pair<std::string_view, uint8_t> kRevs[] = {
+            {"1.0", kRev10}, {"2.0", kRev20}, {"3.0", kRev30}};
         for (const auto& [name, rev] : kRevs) {
             if (t[1] == name) {
                 rev_ = rev;
@@ -618,7 +623,8 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
     const bool intact = f.errors.flipPayloadBits.empty() && f.errors.keepBits == 0 && !f.errors.dropEop &&
                         tx.bmc.glitches.empty();
     if (kind && intact)
-        FollowContract(tx, kind->cls, from, kind->cls == MessageClass::kExtended ? Words(f.extData) : f.words);
+        FollowContract(tx, kind->cls, from,
+                       kind->cls == MessageClass::kExtended ? Words(f.extData) : f.words);
     cursorNs_ = tx.EndNs();
     s_.transmissions.push_back(std::move(tx));
     return true;
@@ -635,16 +641,19 @@ void Compiler::FollowContract(const Transmission& t, MessageClass cls, Sender fr
     const uint8_t code = t.message.header.messageType;
     const uint64_t startUs = t.startNs / 1000;
     const uint64_t endUs = t.EndNs() / 1000;
-    if (from == Sender::kSource && ((cls == MessageClass::kData && code == msg::kSourceCapabilities) ||
-                                    (cls == MessageClass::kExtended && code == msg::kEprSourceCapabilities))) {
+    const bool data = cls == MessageClass::kData;
+    const bool control = cls == MessageClass::kControl;
+    const bool capabilities = (data && code == msg::kSourceCapabilities) ||
+                              (cls == MessageClass::kExtended && code == msg::kEprSourceCapabilities);
+    if (from == Sender::kSource && capabilities) {
         caps_ = words;
-    } else if (from == Sender::kSink && cls == MessageClass::kData &&
-               (code == msg::kRequest || code == msg::kEprRequest) && !words.empty()) {
+    } else if (from == Sender::kSink && data && (code == msg::kRequest || code == msg::kEprRequest) &&
+               !words.empty()) {
         requested_ = Requested(caps_, words[0]);
         acceptEndUs_.reset();
-    } else if (from == Sender::kSource && cls == MessageClass::kControl && code == msg::kAccept && requested_) {
+    } else if (from == Sender::kSource && control && code == msg::kAccept && requested_) {
         acceptEndUs_ = endUs;
-    } else if (from == Sender::kSource && cls == MessageClass::kControl && code == msg::kPsRdy && requested_ &&
+    } else if (from == Sender::kSource && control && code == msg::kPsRdy && requested_ &&
                acceptEndUs_) {
         const uint64_t rampUs = startUs > *acceptEndUs_ ? startUs - *acceptEndUs_ : 0;
         AddSupply(*acceptEndUs_, SupplyEvent::kVbus, requested_->mv, uint32_t(rampUs));
@@ -674,7 +683,8 @@ std::optional<Scenario> Compiler::Finish(std::string& error)
         return std::nullopt;
     }
     if (!durationSet_)
-        s_.durationUs = (s_.repeatPeriodUs != 0 ? s_.repeatFromUs + s_.repeatPeriodUs : endUs) + kDefaultTailUs;
+        s_.durationUs =
+            (s_.repeatPeriodUs != 0 ? s_.repeatFromUs + s_.repeatPeriodUs : endUs) + kDefaultTailUs;
     return std::move(s_);
 }
 

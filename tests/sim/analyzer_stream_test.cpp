@@ -173,7 +173,8 @@ TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
                 return t > settled;
             }));
             ASSERT_GT(late, 1000u);
-            EXPECT_TRUE(std::equal(truth.end() - std::ptrdiff_t(late), truth.end(), seen.end() - std::ptrdiff_t(late)));
+            const std::ptrdiff_t n = std::ptrdiff_t(late);
+            EXPECT_TRUE(std::equal(truth.end() - n, truth.end(), seen.end() - n));
         }
     }
 }

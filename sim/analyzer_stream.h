@@ -4,17 +4,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <span>
 #include <vector>
 
+#include "sim/edge_channel.h"
+
 namespace kovaro::sim {
 
 inline constexpr size_t kBlockBytes = 64;
-inline constexpr size_t kEdgeBytesPerBlock = 56;
 inline constexpr size_t kSamplesPerBlockMax = 3;
-inline constexpr uint32_t kTickClockHz = 48000000;
 
 // One supply reading as the analyzer sends it.
 struct SampleRecord {
@@ -38,64 +37,6 @@ struct AnalyzerConfig {
     int samplesPerBlock = 1;   // 1-3 records per sample block
     std::vector<uint64_t> lostEdgeBlocks;  // edge block numbers (counted from 0) left out
     bool keepEdgeTicks = false;  // remember every edge's tick for EdgeTicks()
-};
-
-// Edge counter bookkeeping of one CC line. It follows, byte for byte, the
-// position the host will compute from the bytes, so that every edge the
-// analyzer reports is read back at exactly the tick it was registered at.
-class EdgeChannel {
-public:
-    struct Block {
-        std::array<uint8_t, kEdgeBytesPerBlock> bytes{};
-        uint64_t startTick = 0;   // position before the first byte
-        uint64_t endTick = 0;     // position after the last byte
-        uint64_t anchorTick = 0;  // where a host anchoring on this block must start
-        bool anchorable = false;  // anchorTick is valid and reachable by a stamp
-        uint32_t anchorStamp = 0;
-    };
-
-    EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock);
-
-    // Edge ticks in increasing order. An edge the host could not tell apart
-    // (in the tick of the previous edge, or with the previous byte's counter
-    // value) is registered a tick later.
-    void AddEdgeTick(uint64_t tick)
-    {
-        if (head_ == pending_.size()) {
-            pending_.clear();
-            head_ = 0;
-        }
-        pending_.push_back(tick);
-    }
-    // Emits every byte due at or before `tick` (edges and counter-wrap fillers).
-    void ProduceUntil(uint64_t tick);
-
-    std::deque<Block>& Ready() { return ready_; }
-    // Where registered edge ticks go, if anywhere.
-    void LogTicksTo(std::vector<uint64_t>* log) { tickLog_ = log; }
-
-private:
-    uint64_t NextFillerTick() const;
-    void EmitFiller();
-    void EmitEdge(uint64_t tick);
-    void Append(uint8_t byte, uint64_t posBefore, bool isEdge);
-    void FindAnchor(bool secondIsEdge, uint8_t second);
-
-    int divisor_;
-    uint64_t pos_;        // tick the host's position will be at after the last byte
-    uint8_t refByte_ = 0;  // counter value the position corresponds to (0 after a filler)
-    uint8_t lastByte_ = 0;
-    int repeats_ = 1;      // fillers since the last edge
-    uint64_t lastEdge_ = 0;
-    bool anyEdge_ = false;
-    std::vector<uint64_t> pending_;  // from head_ on
-    size_t head_ = 0;
-    Block building_;
-    size_t fill_ = 0;
-    bool firstIsEdge_ = false;
-    uint64_t firstPos_ = 0;
-    std::deque<Block> ready_;
-    std::vector<uint64_t>* tickLog_ = nullptr;
 };
 
 class AnalyzerStream {

@@ -241,3 +241,28 @@ TEST(AnalyzerStream, BothChannelsAreTimedSoonAfterTheStart)
 
 }  // namespace
 }  // namespace kovaro::sim
+
+namespace kovaro::sim {
+namespace {
+
+TEST(EdgeClock, StampsReachOnlySomeTicks)
+{
+    struct Case { uint64_t tick; int divisor; std::optional<uint32_t> stamp; };
+    const Case cases[] = {
+        {2400000, 20, 1000000}, {2400001, 20, std::nullopt}, {2400002, 20, 1000001},
+        {2400004, 20, 1000002}, {2400007, 20, 1000003}, {2400008, 20, std::nullopt},
+        {4000, 12, 1000},       {4001, 12, std::nullopt},    {6000, 8, 1000},
+        {6003, 8, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StampFor(c.tick, c.divisor), c.stamp) << c.tick << " / " << c.divisor;
+        if (c.stamp) {
+            EXPECT_EQ(TicksFromUs(*c.stamp, c.divisor), c.tick);
+        }
+    }
+    EXPECT_EQ(UsFromTicks(2400000, 20), 1000000u);
+    EXPECT_EQ(UsFromTicks(2400002, 20), 1000000u);  // truncated, as the host does
+}
+
+}  // namespace
+}  // namespace kovaro::sim

@@ -51,11 +51,15 @@ public:
     void Produce(uint64_t untilNs, std::vector<uint8_t>& out);
 
     // Edge ticks as registered (with keepEdgeTicks), on the analyzer's 64-bit clock.
-    const std::vector<uint64_t>& EdgeTicks(int channel) const { return tickLog_[channel]; }
+    const std::vector<uint64_t>& EdgeTicks(int channel) const { return tickLog_[size_t(channel & 1)]; }
+    // The edge counter tick (64-bit, never wrapping) `relNs` after the start.
     uint64_t TickAt(double relNs) const;
 
     // 1 to 1000 ms; the next sample still comes at the old interval.
-    void SetSamplingInterval(uint32_t ms) { config_.samplingIntervalMs = std::clamp<uint32_t>(ms, 1, 1000); }
+    void SetSamplingInterval(uint32_t ms)
+    {
+        config_.samplingIntervalMs = std::clamp<uint32_t>(ms, 1, 1000);
+    }
 
 private:
     void ProduceSamplesUntil(uint64_t relUs, std::vector<uint8_t>& out);

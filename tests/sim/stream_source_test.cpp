@@ -35,7 +35,7 @@ TEST(ScenarioStream, BuiltinsSurviveTheWholePath)
             s->durationUs = s->repeatFromUs + 3 * s->repeatPeriodUs;
         AnalyzerConfig config;
         config.tickDivisor = divisors[k++ % 3];
-        config.startTimeUs = uint32_t(0xFFFFFFFFu - 200000u * uint32_t(k));
+        config.startTimeUs = uint32_t(0xFFFFFFFFu - 300u * uint32_t(k * k * k));  // wraps early or late
         config.keepEdgeTicks = true;
         config.samplingIntervalMs = 5;
         ScenarioStream source(*s, config);

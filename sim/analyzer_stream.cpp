@@ -33,6 +33,17 @@ AnalyzerConfig Normalized(AnalyzerConfig c)
     return c;
 }
 
+// Where the lines' idle fillers may start. The host extends each line's stamps
+// from the first one it sees, taken as before the 32-bit wrap; so a line's
+// first block, and the anchor stamp it may carry two periods later, must come
+// before the wrap. The analyzer ran before the stream started, so its first
+// blocks may begin a little earlier than the stream.
+uint64_t IdleSince(uint64_t startUs, int divisor)
+{
+    const uint64_t wrapTick = TicksFromUs(uint64_t(1) << 32, divisor);
+    return std::min(TicksFromUs(startUs, divisor), wrapTick - 3 * 256);
+}
+
 }  // namespace
 
 AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
@@ -43,8 +54,8 @@ AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
       ticksPerNs_(kClockPerUs / 1000.0 / double(config_.tickDivisor)),
       // While both lines idle their blocks alternate, CC1 taking number 0
       // first; CC2's fifth block is the one that meets the next number 0.
-      channels_{EdgeChannel(TicksFromUs(startUs_, config_.tickDivisor), config_.tickDivisor, 0),
-                EdgeChannel(TicksFromUs(startUs_, config_.tickDivisor), config_.tickDivisor, 4)}
+      channels_{EdgeChannel(IdleSince(startUs_, config_.tickDivisor), config_.tickDivisor, 0),
+                EdgeChannel(IdleSince(startUs_, config_.tickDivisor), config_.tickDivisor, 4)}
 {
     if (config_.keepEdgeTicks) {
         channels_[0].LogTicksTo(&tickLog_[0]);

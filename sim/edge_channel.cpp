@@ -29,15 +29,22 @@ std::optional<uint32_t> StampFor(uint64_t tick, int divisor)
     return uint32_t(stamp);
 }
 
-EdgeChannel::EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock)
-    : divisor_(tickDivisor), pos_(startTick / kCounterPeriod * kCounterPeriod)
+EdgeChannel::EdgeChannel(uint64_t idleSince, int tickDivisor, int anchoringBlock)
+    : divisor_(tickDivisor), pos_(idleSince / kCounterPeriod * kCounterPeriod)
 {
     // The line counts as idle since a counter wrap, as if a filler had just
-    // been sent for it with 0 as the previous byte. The wrap is chosen so that
-    // block `anchoringBlock`, all fillers, can anchor the host (see FindAnchor).
+    // been sent for it with 0 as the previous byte. The wrap is chosen, at or
+    // before `idleSince`, so that block `anchoringBlock`, all fillers, can
+    // anchor the host (see FindAnchor).
     const uint64_t blockTicks = kEdgeBytesPerBlock * kCounterPeriod * uint64_t(anchoringBlock);
-    while (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_))
-        pos_ += kCounterPeriod;
+    const uint64_t latest = pos_;
+    while (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_) && pos_ >= kCounterPeriod)
+        pos_ -= kCounterPeriod;
+    if (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_)) {
+        pos_ = latest;  // too close to the clock's zero to look back
+        while (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_))
+            pos_ += kCounterPeriod;
+    }
 }
 
 uint64_t EdgeChannel::NextFillerTick() const

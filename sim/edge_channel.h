@@ -33,7 +33,8 @@ public:
         uint32_t anchorStamp = 0;
     };
 
-    EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock);
+    // `idleSince`: the latest tick from which the line may count as idle.
+    EdgeChannel(uint64_t idleSince, int tickDivisor, int anchoringBlock);
 
     // Edge ticks in increasing order. An edge the host could not tell apart
     // (in the tick of the previous edge, or with the previous byte's counter

@@ -48,6 +48,8 @@ TEST(AnalyzerStream, HostRecoversEveryEdgeAtItsTick)
         {8, 300000, 0},           {8, 270000, 2718281},     {8, 330000, 42},
         {20, 300000, 4294967295u - 150000},  // the stamps wrap during the traffic
         {8, 330000, 4294967295u - 20000},
+        {20, 300000, 4294967295u - 100},    // the very first blocks straddle the wrap
+        {12, 270000, 4294967295u},
     };
     for (const Case& c : cases) {
         AnalyzerConfig config;

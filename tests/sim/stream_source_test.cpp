@@ -35,7 +35,7 @@ TEST(ScenarioStream, BuiltinsSurviveTheWholePath)
             s->durationUs = s->repeatFromUs + 3 * s->repeatPeriodUs;
         AnalyzerConfig config;
         config.tickDivisor = divisors[k++ % 3];
-        config.startTimeUs = uint32_t(0xFFFFFFFFu - 200000u * uint32_t(k));
+        config.startTimeUs = uint32_t(0xFFFFFFFFu - 300u * uint32_t(k * k * k));  // wraps early or late
         config.keepEdgeTicks = true;
         config.samplingIntervalMs = 5;
         ScenarioStream source(*s, config);
@@ -104,6 +104,29 @@ TEST(ScenarioStream, SupplyFollowsTheContract)
             EXPECT_EQ(sample.vbusMv, 8400) << rel;
             EXPECT_EQ(sample.vbusRaw, RawFromMilliamps(2000)) << rel;
         }
+    }
+}
+
+TEST(ScenarioStream, EachBuiltinEndsOnItsContract)
+{
+    struct Case { std::string_view name; uint16_t vbusMv; int loadMa; uint16_t vconnMv; };
+    const Case cases[] = {
+        {"spr", 8400, 2000, 0},  {"epr", 28000, 5000, 0},  {"vdm", 5000, 3000, kVconnMv},
+        {"swap", 5000, 3000, 0}, {"reset", 9000, 3000, 0}, {"rev2", 9000, 3000, 0},
+        {"noisy", 9000, 3000, 0},
+    };
+    for (const Case& c : cases) {
+        std::optional<Scenario> s = BuiltinScenario(c.name);
+        ASSERT_TRUE(s) << c.name;
+        ScenarioStream source(*s, AnalyzerConfig{});
+        test::HostReader host;
+        host.Read(ReadAll(source));
+        ASSERT_FALSE(host.samples.empty());
+        const test::HostSample& last = host.samples.back();
+        EXPECT_EQ(last.vbusMv, c.vbusMv) << c.name;
+        EXPECT_EQ(last.vbusRaw, RawFromMilliamps(c.loadMa)) << c.name;
+        EXPECT_EQ(last.cc1Mv, VrdMillivolts(RpLevel::k3A0)) << c.name;
+        EXPECT_EQ(last.cc2Mv, c.vconnMv) << c.name;
     }
 }
 

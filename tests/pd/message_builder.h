@@ -27,7 +27,7 @@ inline constexpr uint16_t kPlug = kHeaderCablePlug;
 
 constexpr uint16_t Header(unsigned type, unsigned objects, uint16_t flags, uint16_t revision)
 {
-    return uint16_t(revision | flags | objects << kHeaderObjectCountShift | type);
+    return uint16_t(revision | flags | (objects & kHeaderObjectCountMask) << kHeaderObjectCountShift | type);
 }
 
 constexpr uint16_t ExtHeader(unsigned dataSize, unsigned chunk = 0, bool chunked = false, bool request = false)

@@ -1,7 +1,9 @@
 // kovaro-cli: capture decoding and file tools for scripts and terminals.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "commands.h"
 
@@ -22,10 +24,32 @@ int main(int argc, char** argv)
     CLI::App* info = app.add_subcommand("info", "Print the summary of a record file");
     info->add_option("FILE", infoPath, "record file (.kvr)")->required();
 
+    std::string fieldsPath;
+    long long fieldsPacket = -1;
+    std::string fieldsNode;
+    bool dumpTables = false;
+    CLI::App* fields = app.add_subcommand("fields", "Print the decoded tree and field list of one packet");
+    CLI::Option* fieldsFile = fields->add_option("FILE", fieldsPath, "record file (.kvr)");
+    CLI::Option* packetOption = fields->add_option("--packet", fieldsPacket, "packet number, from 0 (\"Packet #N\")");
+    CLI::Option* nodeOption =
+        fields->add_option("--node", fieldsNode, "tree node code in hexadecimal (default: the node the tree selects)");
+    CLI::Option* dumpOption =
+        fields->add_flag("--dump-tables", dumpTables, "print every field table and value list instead");
+    dumpOption->excludes(fieldsFile)->excludes(packetOption)->excludes(nodeOption);
+
     CLI11_PARSE(app, argc, argv);
     if (*decode)
         return RunDecode(decodePath, format);
     if (*info)
         return RunInfo(infoPath);
+    if (*fields) {
+        if (dumpTables)
+            return RunFieldsDumpTables();
+        if (fieldsPath.empty() || packetOption->count() == 0) {
+            std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
+            return 1;
+        }
+        return RunFields(fieldsPath, fieldsPacket, fieldsNode);
+    }
     return 1;
 }

@@ -51,23 +51,25 @@ uint32_t ShownData::Value(int32_t bitOffset, int32_t bitCount) const
 
 void AppendValueText(std::string& out, std::string_view text, int32_t argument)
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '%' && i + 1 < text.size()) {
-            if (text[i + 1] == 'd') {
-                char digits[16];
-                const auto result = std::to_chars(digits, digits + sizeof digits, argument);
-                out.append(digits, result.ptr);
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
+    while (!text.empty()) {
+        // Plain text up to the next conversion goes in as one piece.
+        const std::size_t percent = text.find('%');
+        if (percent == std::string_view::npos || percent + 1 == text.size()) {
+            out.append(text);
+            return;
         }
-        out += c;
+        out.append(text.substr(0, percent));
+        const char conversion = text[percent + 1];
+        if (conversion == 'd') {
+            char digits[16];
+            const auto result = std::to_chars(digits, digits + sizeof digits, argument);
+            out.append(digits, result.ptr);
+        } else if (conversion == '%') {
+            out += '%';
+        } else {
+            out.append(text.substr(percent, 2));
+        }
+        text.remove_prefix(percent + 2);
     }
 }
 

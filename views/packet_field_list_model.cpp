@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "pd/message_header.h"
@@ -13,29 +14,52 @@ constexpr int32_t kPieceBits = 128;
 constexpr int32_t kChunkBits = 32;
 
 // The row texts are printf formats ("%d", "%0NX"); these produce the same
-// characters without a format parser, since a refill formats hundreds of them.
-void AppendDecimal(std::string& out, int64_t value)
-{
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, result.ptr);
-}
+// characters without a format parser, into a small buffer that becomes the
+// cell in one piece, since a refill formats hundreds of them.
+class CellText {
+public:
+    CellText& Decimal(int64_t value)
+    {
+        const auto result = std::to_chars(cursor_, end_, value);
+        cursor_ = result.ptr;
+        return *this;
+    }
+    // "%0<minDigits>X"
+    CellText& Hex(uint32_t value, int minDigits)
+    {
+        static constexpr char kDigits[] = "0123456789ABCDEF";
+        int digits = 1;
+        while (digits < 8 && (value >> (4 * digits)) != 0)
+            ++digits;
+        digits = std::max(digits, minDigits);
+        if (end_ - cursor_ < digits)
+            return *this;
+        for (int i = digits - 1; i >= 0; --i)
+            *cursor_++ = kDigits[(value >> (4 * i)) & 0xF];
+        return *this;
+    }
+    CellText& Char(char c)
+    {
+        if (cursor_ != end_)
+            *cursor_++ = c;
+        return *this;
+    }
+    CellText& Text(std::string_view text)
+    {
+        const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(end_ - cursor_));
+        std::memcpy(cursor_, text.data(), n);
+        cursor_ += n;
+        return *this;
+    }
+    void AssignTo(std::string& cell) const { cell.assign(buffer_, std::size_t(cursor_ - buffer_)); }
 
-// "%0<minDigits>X"
-void AppendHex(std::string& out, uint32_t value, int minDigits)
-{
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    char buffer[8];
-    int count = 0;
-    do {
-        buffer[count++] = kDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    for (int i = count; i < minDigits; ++i)
-        out += '0';
-    while (count > 0)
-        out += buffer[--count];
-}
+private:
+    // A 128-bit piece: 16 bytes as "XX " (or up to "FFFFFFFF " each when a
+    // missing block reads all ones), and four chunks of value.
+    char buffer_[160];
+    char* cursor_ = buffer_;
+    char* const end_ = buffer_ + sizeof buffer_;
+};
 
 // Printable in the C locale.
 constexpr bool Printable(uint32_t c) { return c >= 0x20 && c <= 0x7E; }
@@ -43,34 +67,15 @@ constexpr bool Printable(uint32_t c) { return c >= 0x20 && c <= 0x7E; }
 int CountedBytes(const CCCPacket& packet) { return std::clamp(packet.msgByteCount, 0, kMaxMsgBytes); }
 
 // The value of a 32-bit chunk of a piece, printed by its own width.
-void AppendChunk(std::string& out, uint32_t value, int32_t width, bool wholeFieldFitsWord)
+void AppendChunk(CellText& out, uint32_t value, int32_t width, bool wholeFieldFitsWord)
 {
-    int digits;
-    if (width <= 4)
-        digits = 1;
-    else if (width <= 8)
-        digits = 2;
-    else if (width <= 12)
-        digits = 3;
-    else if (width <= 16)
-        digits = 4;
-    else if (width <= 20)
-        digits = 5;
-    else if (width <= 24)
-        digits = 6;
-    else if (width <= 28)
-        digits = 7;
-    else
-        digits = 8;
-    AppendHex(out, value, digits);
-    out += 'h';
+    const int digits = std::min(8, (width + 3) / 4);
+    out.Hex(value, digits).Char('h');
     // Wide fields show their full words in hexadecimal only; narrower chunks,
     // and every chunk of a field that fits one word, also in decimal.
     if (digits == 8 && !wholeFieldFitsWord)
         return;
-    out += " (";
-    AppendDecimal(out, int32_t(value));
-    out += ')';
+    out.Text(" (").Decimal(int32_t(value)).Char(')');
 }
 
 }  // namespace
@@ -187,44 +192,46 @@ void PacketFieldListModel::Emit(const ShownData& data, const FieldSegment& segme
         const int32_t m = std::min(kPieceBits, n - kPieceBits * j);
         FieldListRow& out = rows_.emplace_back();
 
-        std::string& offset = out[kFieldColumnOffset];
-        AppendDecimal(offset, start);
-        if (n != 1) {
-            offset += "..";
-            AppendDecimal(offset, start + m - 1);
-        }
+        CellText offset;
+        offset.Decimal(start);
+        if (n != 1)
+            offset.Text("..").Decimal(start + m - 1);
+        offset.AssignTo(out[kFieldColumnOffset]);
 
-        AppendDecimal(out[kFieldColumnLength], m);
+        CellText length;
+        length.Decimal(m).AssignTo(out[kFieldColumnLength]);
 
         std::string& name = out[kFieldColumnName];
         name = row.name;
         if (n > 32) {
-            name += '[';
-            AppendDecimal(name, kPieceBits * j / 8);
-            name += "..";
-            AppendDecimal(name, (kPieceBits * j + m) / 8 - 1);
-            name += ']';
+            CellText bytes;
+            bytes.Char('[').Decimal(kPieceBits * j / 8).Text("..").Decimal((kPieceBits * j + m) / 8 - 1).Char(']');
+            std::string range;
+            bytes.AssignTo(range);
+            name += range;
         }
 
-        std::string& value = out[kFieldColumnValue];
+        CellText value;
         for (int32_t c = 0; c < m; c += kChunkBits) {
             const int32_t width = std::min(kChunkBits, m - c);
             if (c != 0)
-                value += " - ";
+                value.Text(" - ");
             AppendChunk(value, data.Value(start + c, width), width, n <= 32);
         }
+        value.AssignTo(out[kFieldColumnValue]);
 
         if (list)
             out[kFieldColumnDescription] = DescribeValue(data.Value(start, std::min(m, kChunkBits)), list);
 
-        std::string& hex = out[kFieldColumnHex];
-        std::string& ascii = out[kFieldColumnAscii];
+        CellText hex;
+        CellText ascii;
         for (int32_t s = 0; s < m; s += 8) {
             const uint32_t byte = data.Value(start + s, std::min(int32_t(8), m - s));
-            AppendHex(hex, byte, 2);
-            hex += ' ';
-            ascii += Printable(byte) ? char(byte) : '.';
+            hex.Hex(byte, 2).Char(' ');
+            ascii.Char(Printable(byte) ? char(byte) : '.');
         }
+        hex.AssignTo(out[kFieldColumnHex]);
+        ascii.AssignTo(out[kFieldColumnAscii]);
     }
 }
 

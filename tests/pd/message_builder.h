@@ -5,6 +5,7 @@
 // store does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -66,11 +67,15 @@ inline std::vector<uint8_t> ExtendedBytes(unsigned type, uint16_t flags, uint16_
                                           const std::vector<uint8_t>& data)
 {
     const unsigned objects = unsigned((2 + data.size() + 3) / 4);
-    std::vector<uint8_t> bytes;
-    PutLe16(bytes, Header(type, objects, uint16_t(flags | kHeaderExtended), kRev30));
-    PutLe16(bytes, extHeader);
-    bytes.insert(bytes.end(), data.begin(), data.end());
-    bytes.resize(2 + 4 * objects);
+    // Sized once and written in place: growing it byte by byte trips a false
+    // overread warning of some optimisers.
+    std::vector<uint8_t> bytes(2 + 4 * size_t(objects), 0);
+    const uint16_t header = Header(type, objects, uint16_t(flags | kHeaderExtended), kRev30);
+    bytes[0] = uint8_t(header);
+    bytes[1] = uint8_t(header >> 8);
+    bytes[2] = uint8_t(extHeader);
+    bytes[3] = uint8_t(extHeader >> 8);
+    std::copy(data.begin(), data.end(), bytes.begin() + 4);
     return bytes;
 }
 

@@ -47,6 +47,8 @@ struct ColumnInfo {
     int32_t shown = 0;  // 1 = shown in the list
     int32_t width = 0;  // pixels
     int32_t order = 0;  // display position, 0 = leftmost
+
+    friend bool operator==(const ColumnInfo&, const ColumnInfo&) = default;
 };
 
 using ColumnTable = std::array<ColumnInfo, kColumnCount>;

@@ -147,7 +147,7 @@ std::string DataObjectsText(const CCCPacket& packet)
     // Only the objects the counted bytes hold: a header may announce more.
     const int count = DataObjectsPresent(packet);
     std::string text;
-    text.reserve(size_t(count) * 13);
+    text.reserve(size_t(count) * 14);
     for (int n = 1; n <= count; ++n) {
         text += '[';
         text += char('0' + n);

@@ -217,13 +217,17 @@ std::string BitsText(const CCCPacket& packet)
 {
     const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
     std::string text;
-    text.reserve(count + 20);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t bit = packet.bits[i];
-        if (bit <= 9)
-            text += char('0' + bit);
-        else
-            text += Format("%d", int(bit));
+    text.reserve(count + 20);  // room for the bit count as well
+    text.resize(count);
+    size_t at = 0;
+    for (; at < count && packet.bits[at] <= 9; ++at)
+        text[at] = char('0' + packet.bits[at]);
+    if (at < count) {
+        // Bit extraction stores 0 and 1 only; anything else is still shown
+        // as its number rather than as a wrong digit.
+        text.resize(at);
+        for (; at < count; ++at)
+            text += Format("%d", int(packet.bits[at]));
     }
     text += Format(" (%dbits)", int(packet.bitCount));
     return text;

@@ -125,7 +125,9 @@ int64_t PacketLengthUs(const CCCPacket& packet)
     return int64_t(packet.widthSum) * int64_t(packet.tickDivisor) / 48;
 }
 
-bool AvgUiOutOfRange(float avgUiUs) { return avgUiUs < kMinUiUs || avgUiUs > kMaxUiUs; }
+// Written as "not within" so that a NaN, which compares false both ways,
+// counts as out of range too.
+bool AvgUiOutOfRange(float avgUiUs) { return !(avgUiUs >= kMinUiUs && avgUiUs <= kMaxUiUs); }
 
 std::string DescriptionText(const CCCPacket& packet)
 {

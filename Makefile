@@ -5,7 +5,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-sanitize bench clean
+.PHONY: deps configure build run test test-sanitize bench fuzz clean
 
 deps:
 	scripts/setup-deps
@@ -30,8 +30,17 @@ test-sanitize: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
+# libFuzzer over the record-file loader (clang), for FUZZ_SECONDS.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	      -DKOVARO_FUZZ=ON -DKOVARO_SANITIZE=ON -DKOVARO_BENCH=OFF -DKOVARO_CLI=OFF -DBUILD_TESTING=OFF
+	cmake --build build-fuzz --target load_fuzzer -j $(JOBS)
+	mkdir -p build-fuzz/corpus
+	build-fuzz/fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+
 bench: build
 	$(BUILD)/bench/kovaro_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz

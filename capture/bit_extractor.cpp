@@ -19,7 +19,7 @@ bool IsHalf(uint8_t c) { return c == kPulseHalf || c == kPulseResolvedHalf; }
 
 ExtractResult BitExtractor::Extract(CCCPacket& packet)
 {
-    if (packet.edgeCount <= 0 || packet.edges.size() < size_t(packet.edgeCount))
+    if (packet.edgeCount <= 0 || packet.edges.size() < packet.edgeCount)
         return ExtractResult::Done;
     try {
         if (Run(packet)) {
@@ -39,12 +39,13 @@ ExtractResult BitExtractor::Extract(CCCPacket& packet)
 
 bool BitExtractor::Run(CCCPacket& packet)
 {
-    Classify(packet);
+    PulseClassifier classes(HalfIntervalTicks(packet));
+    if (DecodeClean(packet, classes))
+        return true;
+    Classify(packet, classes);
     if (packet.classCount[kPulseGlitch] > kMaxGlitches || packet.classCount[kPulseTooLong] > kMaxTooLong)
         return false;
-    if (OnlyHalvesAndFulls(packet))
-        PairHalvesAndFulls(packet);
-    else if (Pair(packet) != 0)
+    if (Pair(packet) != 0)
         return TrialSearch(packet);
     return Emit(packet);
 }
@@ -55,52 +56,44 @@ bool BitExtractor::TrialSearch(CCCPacket& packet)
     return Trial(packet, kPulseResolvedHalf) || Trial(packet, kPulseResolvedFull);
 }
 
-void BitExtractor::Classify(CCCPacket& packet)
+float BitExtractor::HalfIntervalTicks(const CCCPacket& packet)
 {
-    const int n = packet.edgeCount;
-    const float divisor = float(packet.tickDivisor);
     float unitUs = kDefaultUnitIntervalUs;
-    if (n > kUnitIntervalPulses) {
+    if (packet.edgeCount > kUnitIntervalPulses) {
         int32_t sum = 0;
         for (int i = 1; i <= kUnitIntervalPulses; ++i)
             sum += packet.edges[size_t(i)].width;
         unitUs = float(packet.tickDivisor * sum) / 48.0f / 50.0f * 0.5f;
     }
-    const float halfTicks = unitUs * 48.0f / divisor * 0.5f;
+    return unitUs * 48.0f / float(packet.tickDivisor) * 0.5f;
+}
 
-    // The class of every width, worked out once per distinct width: pulse
-    // widths repeat, and a table lookup does not mispredict on random data.
-    // A degenerate estimate (all preamble widths zero) must not turn into an
-    // undefined conversion.
-    constexpr uint8_t kUnknown = 0xFF;
-    std::array<uint8_t, 256> classOf;
-    classOf.fill(kUnknown);
-    auto classify = [halfTicks](uint8_t width, bool first) {
-        const float scaled = float(width * 10) / halfTicks;
-        const int32_t tenths = scaled < 1.0e6f ? int32_t(scaled) : 1000000;
-        if (tenths <= 5)
-            return kPulseGlitch;
-        if (tenths <= 12)
-            return kPulseHalf;
-        if (first)
-            return kPulseFull;  // the first pulse cannot be told ambiguous or too long
-        if (tenths <= 15)
-            return kPulseAmbiguous;
-        return tenths <= 25 ? kPulseFull : kPulseTooLong;
-    };
+uint8_t BitExtractor::PulseClassifier::Compute(uint8_t width, bool first) const
+{
+    // Tenths of a half interval; a degenerate estimate (all preamble widths
+    // zero) must not turn into an undefined conversion.
+    const float scaled = float(width * 10) / halfTicks_;
+    const int32_t tenths = scaled < 1.0e6f ? int32_t(scaled) : 1000000;
+    if (tenths <= 5)
+        return kPulseGlitch;
+    if (tenths <= 12)
+        return kPulseHalf;
+    if (first)
+        return kPulseFull;  // the first pulse cannot be told ambiguous or too long
+    if (tenths <= 15)
+        return kPulseAmbiguous;
+    return tenths <= 25 ? kPulseFull : kPulseTooLong;
+}
 
+void BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
+{
     EdgeEntry* e = packet.edges.data();
+    const int n = packet.edgeCount;
+    packet.classCount = {};
     int32_t widthSum = 0;
     for (int i = 0; i < n; ++i) {
-        const uint8_t width = e[i].width;
-        widthSum += width;
-        uint8_t c = classOf[width];
-        if (i == 0) {
-            c = classify(width, true);
-        } else if (c == kUnknown) {
-            c = classify(width, false);
-            classOf[width] = c;
-        }
+        widthSum += e[i].width;
+        const uint8_t c = i == 0 ? classes.First(e[i].width) : classes.Of(e[i].width);
         ++packet.classCount[c];
         // Full pulses are whole 0 bits from the start; the rest wait for pairing.
         e[i].pulseClass = uint8_t(c | (c == kPulseFull ? kMarkZeroBit << 3 : 0));
@@ -108,41 +101,62 @@ void BitExtractor::Classify(CCCPacket& packet)
     packet.widthSum = widthSum;
 }
 
-// A clean packet has nothing but half and full pulses after its first one;
-// the class counts tell, as they include the first pulse.
-bool BitExtractor::OnlyHalvesAndFulls(const CCCPacket& packet)
+// Most packets are clean: after the first pulse nothing but half and full
+// pulses, each half paired with the next. For them classification, pairing
+// and emission give the same result in one pass, written without branches on
+// the bits, since those mispredict on random data. Any other packet returns
+// false having decided nothing, and the general path starts over.
+bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
 {
-    const int firstIsGlitch = packet.edges[0].Class() == kPulseGlitch ? 1 : 0;
-    return packet.classCount[kPulseAmbiguous] == 0 && packet.classCount[kPulseTooLong] == 0 &&
-           packet.classCount[kPulseGlitch] == firstIsGlitch;
-}
-
-// Pairing of a clean packet, without the branches that mispredict on random
-// bits. Runs of halves pair from their start, and a half left alone at the end
-// of a run is rejected, exactly as the general pairing does it.
-void BitExtractor::PairHalvesAndFulls(CCCPacket& packet)
-{
+    constexpr uint8_t kZeroBit = kPulseFull | kMarkZeroBit << 3;
     constexpr uint8_t kFirstHalf = kPulseHalf | kMarkFirstHalf << 3;
     constexpr uint8_t kSecondHalf = kPulseHalf | kMarkSecondHalf << 3;
-    constexpr uint8_t kLoneHalf = kPulseHalf | kMarkRejected << 3;
+    static_assert(kSecondHalf - kFirstHalf == 8 && kFirstHalf - kZeroBit == 7);
+
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
-    // Selects by masks: a compiler turns conditional moves on these bytes back
-    // into branches, and those mispredict on random bits.
-    auto select = [](bool condition, uint8_t a, uint8_t b) {
-        const uint8_t mask = uint8_t(-int(condition));
-        return uint8_t((a & mask) | (b & ~mask));
-    };
-    bool waiting = false;                 // e[i - 1] is a first half without its partner yet
-    uint8_t previous = e[0].pulseClass;  // what e[i - 1] becomes unless it turns out alone
+    const uint8_t first = classes.First(e[0].width);
+    int32_t widthSum = e[0].width;
+    int32_t fulls = 0;
+
+    bitScratch_.resize(size_t(n) + 1);
+    uint8_t* bits = bitScratch_.data();
+    uint32_t count = first == kPulseFull ? 1 : 0;
+    bits[0] = 0;
+    uint32_t waiting = 0;  // the pulse before is a first half whose partner is still to come
     for (int i = 1; i < n; ++i) {
-        const uint8_t current = e[i].pulseClass;
-        const bool half = current == kPulseHalf;
-        e[i - 1].pulseClass = select(waiting & !half, kLoneHalf, previous);
-        previous = select(half, select(waiting, kSecondHalf, kFirstHalf), current);
-        waiting = half & !waiting;
+        const uint8_t width = e[i].width;
+        const uint8_t c = classes.Of(width);
+        const uint32_t full = c == kPulseFull;
+        if ((c != kPulseHalf && !full) || (waiting & full))
+            return false;  // another class, or a lone half in the middle
+        fulls += int32_t(full);
+        widthSum += width;
+        // Arithmetic instead of selects, which a compiler turns back into branches.
+        const uint32_t isBit = full | (waiting ^ 1);
+        e[i].pulseClass = uint8_t(kFirstHalf + 8 * waiting - 7 * full);
+        e[i].bitIndex = uint16_t(count | (isBit - 1));
+        bits[count] = uint8_t(full ^ 1);
+        count += isBit;
+        waiting = (full | waiting) ^ 1;
     }
-    e[n - 1].pulseClass = select(waiting, kLoneHalf, previous);
+    e[0].pulseClass = first == kPulseFull ? kZeroBit : first;
+    e[0].bitIndex = first == kPulseFull ? 0 : kNoBit;
+    if (waiting) {
+        // A half left alone at the very end is no bit, and allowed.
+        e[n - 1].pulseClass = kPulseHalf | kMarkRejected << 3;
+        e[n - 1].bitIndex = kNoBit;
+        --count;
+    }
+    std::array<int32_t, 5> counts{};
+    counts[first] = 1;
+    counts[kPulseFull] += fulls;
+    counts[kPulseHalf] += n - 1 - fulls;
+    packet.classCount = counts;
+    packet.widthSum = widthSum;
+    packet.bits.assign(bits, bits + count);
+    packet.bitCount = int32_t(count);
+    return true;
 }
 
 // Returns the number of pulses left unpaired. Entry 0 is the pulse before

@@ -3,6 +3,7 @@
 // every pulse against the unit interval, pairs half-bit pulses into 1 bits,
 // resolves ambiguous pulses by trial, emits the bits, then finds the preamble
 // and measures the unit interval over it.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +25,33 @@ public:
     ExtractResult Extract(CCCPacket& packet);
 
 private:
+    // Pulse classes by width, each distinct width worked out once: widths
+    // repeat, and a table lookup does not mispredict on random data.
+    class PulseClassifier {
+    public:
+        explicit PulseClassifier(float halfTicks) : halfTicks_(halfTicks) { classOf_.fill(kUnknown); }
+        uint8_t First(uint8_t width) const { return Compute(width, true); }
+        uint8_t Of(uint8_t width)
+        {
+            uint8_t& c = classOf_[width];
+            if (c == kUnknown)
+                c = Compute(width, false);
+            return c;
+        }
+
+    private:
+        static constexpr uint8_t kUnknown = 0xFF;
+        uint8_t Compute(uint8_t width, bool first) const;
+        float halfTicks_;
+        std::array<uint8_t, 256> classOf_;
+    };
+
     bool Run(CCCPacket& packet);
-    void Classify(CCCPacket& packet);
-    static bool OnlyHalvesAndFulls(const CCCPacket& packet);
-    static void PairHalvesAndFulls(CCCPacket& packet);
+    static float HalfIntervalTicks(const CCCPacket& packet);
+    bool DecodeClean(CCCPacket& packet, PulseClassifier& classes);
+    static void Classify(CCCPacket& packet, PulseClassifier& classes);
     int Pair(CCCPacket& packet);
+
     bool TrialSearch(CCCPacket& packet);
     bool Trial(CCCPacket& packet, uint8_t mode);
     bool Emit(CCCPacket& packet);

@@ -155,8 +155,9 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
     if (!recording_)
         ShowStatus(Format("Decoding... %d%%", int(decodePos_ * 100 / *length)));
 
-    readBuffer_.resize(kDecodeChunkBytes);
     const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+    if (readBuffer_.size() < want)
+        readBuffer_.resize(want);
     const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
     reachedEnd = got < kDecodeChunkBytes;
 
@@ -279,9 +280,9 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
         return;
     // The latest sample at or before the packet; the oldest one left when
     // auto-remove already dropped the samples before it.
-    auto after = std::upper_bound(samples_.begin(), samples_.end(), packet.relTimeUs,
-                                  [](uint64_t t, const CVbusInfo& s) { return t < s.relTimeUs; });
-    const CVbusInfo& s = after == samples_.begin() ? samples_.front() : *(after - 1);
+    const size_t after = samples_.UpperBound(packet.relTimeUs,
+                                             [](uint64_t t, const CVbusInfo& s) { return t < s.relTimeUs; });
+    const CVbusInfo& s = samples_[after == 0 ? 0 : after - 1];
     packet.hasVbusInfo = true;
     packet.vbusMv = s.vbusMv;
     packet.vbusMa = s.vbusMa;
@@ -317,7 +318,7 @@ void CCaptureStore::AutoRemove()
     }
     const size_t maxVbus = size_t(std::max(maxVbusCount_, 0));
     if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1)
-        samples_.erase(samples_.begin(), samples_.begin() + ptrdiff_t(samples_.size() - maxVbus));
+        samples_.erase_front(samples_.size() - maxVbus);
     else if (!vbusAutoRemove_ && samples_.size() > maxVbus)
         vbusFull = true;
 }
@@ -356,13 +357,13 @@ void CCaptureStore::ApplyLimits(int32_t maxPdCount, int32_t maxVbusCount, bool p
 
 const CVbusInfo* CCaptureStore::SampleAtTime(int64_t t, size_t* index) const
 {
-    auto after = std::upper_bound(samples_.begin(), samples_.end(), t,
-                                  [this](int64_t time, const CVbusInfo& s) { return time < DisplayTime(s.relTimeUs); });
-    if (after == samples_.begin())
+    const size_t after =
+        samples_.UpperBound(t, [this](int64_t time, const CVbusInfo& s) { return time < DisplayTime(s.relTimeUs); });
+    if (after == 0)
         return nullptr;
     if (index)
-        *index = size_t(after - samples_.begin()) - 1;
-    return &*(after - 1);
+        *index = after - 1;
+    return &samples_[after - 1];
 }
 
 const CCCPacket* CCaptureStore::PacketAtTime(int64_t t, size_t* index) const

@@ -3,7 +3,6 @@
 // rebuilt from the file and kept in time order. Only the store creates and
 // deletes records; views read them under the store's lock.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -13,6 +12,7 @@
 
 #include "capture/bit_extractor.h"
 #include "capture/capture_statistics.h"
+#include "capture/chunked_array.h"
 #include "capture/cc_packet.h"
 #include "capture/edge_stream.h"
 #include "capture/info_block.h"
@@ -117,7 +117,7 @@ private:
     CaptureStatistics statistics_;
     CalRatios calRatios_ = kUnityCalRatios;
     uint64_t decodePos_ = 0;
-    std::deque<CVbusInfo> samples_;
+    ChunkedArray<CVbusInfo> samples_;
     std::vector<std::unique_ptr<CCCPacket>> packets_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;

@@ -6,46 +6,12 @@
 #include <memory>
 #include <vector>
 
+#include "capture/edge_buffer.h"
+
 namespace kovaro {
 
 class CCaptureStore;
 
-// Pulse classes of an edge entry (low three bits of `pulseClass`).
-enum PulseClass : uint8_t {
-    kPulseGlitch = 0,
-    kPulseHalf = 1,
-    kPulseFull = 2,
-    kPulseAmbiguous = 3,
-    kPulseTooLong = 4,
-    kPulseResolvedHalf = 5,
-    kPulseResolvedFull = 6,
-};
-
-// Half-bit pairing marks (bits 3-5 of `pulseClass`).
-enum PairMark : uint8_t {
-    kMarkNone = 0,
-    kMarkZeroBit = 1,
-    kMarkFirstHalf = 2,
-    kMarkSecondHalf = 3,
-    kMarkRejected = 7,
-};
-
-inline constexpr uint16_t kNoBit = 0xFFFF;
-
-// One pulse: the time between two consecutive edges of a packet.
-struct EdgeEntry {
-    uint8_t width = 0;       // ticks since the previous edge (low 8 bits)
-    uint8_t pulseClass = 0;  // class in bits 0-2, pairing mark in bits 3-5
-    uint16_t bitIndex = kNoBit;
-
-    uint8_t Class() const { return pulseClass & 0x07; }
-    uint8_t Mark() const { return (pulseClass >> 3) & 0x07; }
-    void SetClass(uint8_t c) { pulseClass = uint8_t((pulseClass & ~0x07) | (c & 0x07)); }
-    void SetMark(uint8_t m) { pulseClass = uint8_t((pulseClass & ~0x38) | ((m & 0x07) << 3)); }
-};
-static_assert(sizeof(EdgeEntry) == 4);
-
-inline constexpr int kMaxEdgeEntries = 5000;
 // 2-byte header, 2-byte extended header, 260 data bytes and the 4-byte CRC.
 inline constexpr int kMaxMsgBytes = 268;
 
@@ -88,7 +54,7 @@ struct CCCPacket {
     int32_t channel = 0;
     int32_t tickDivisor = 20;
     int32_t edgeCount = 0;
-    std::vector<EdgeEntry> edges;
+    EdgeBuffer edges;
 
     // Bit extraction
     int32_t widthSum = 0;

@@ -122,6 +122,9 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
     uint64_t sinceEdge = ch.ticksSinceEdge;
     uint64_t tickPos = ch.tickPos;
     CCCPacket* open = ch.open.get();
+    EdgeEntry* entries = open ? open->edges.data() : nullptr;
+    int32_t entryCount = open ? open->edgeCount : 0;
+    bool edgeInBlock = false;
     const uint64_t gapTicks = gapTicks_;
     auto store = [&] {
         ch.lastByte = lastByte;
@@ -129,6 +132,12 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
         ch.repeatCount = repeatCount;
         ch.ticksSinceEdge = sinceEdge;
         ch.tickPos = tickPos;
+        if (open) {
+            open->edgeCount = entryCount;
+            open->edges.resize(entryCount);
+            if (edgeInBlock)
+                open->lastByteOffset = fileOffset + kBlockSize - 1;
+        }
     };
 
     for (; i < kEdgeBytesPerBlock; ++i) {
@@ -155,23 +164,25 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
             store();
             FinishAtGap(ch);
             open = nullptr;
+            edgeInBlock = false;
         }
         if (!edge)
             continue;
         if (open) {
-            if (open->edgeCount < kMaxEdgeEntries) {
-                if (open->edges.capacity() == 0)
+            if (entryCount < kMaxEdgeEntries) {
+                if (!entries) {
                     open->edges = TakeEdgeStorage();
-                EdgeEntry e;
-                e.width = uint8_t(sinceEdge);
-                open->edges.push_back(e);
-                ++open->edgeCount;
+                    entries = open->edges.data();
+                }
+                entries[entryCount++] = EdgeEntry{uint8_t(sinceEdge), 0, kNoBit};
             }
         } else {
             store();
             open = OpenPacket(ch, channel, fileOffset);
+            entries = nullptr;
+            entryCount = 0;
         }
-        open->lastByteOffset = fileOffset + kBlockSize - 1;
+        edgeInBlock = true;
         sinceEdge = 0;
     }
     store();
@@ -207,21 +218,21 @@ void EdgeStream::EndOpenPackets()
             sink_.InsertPacket(std::move(ch.open));
 }
 
-std::vector<EdgeEntry> EdgeStream::TakeEdgeStorage()
+EdgeBuffer EdgeStream::TakeEdgeStorage()
 {
-    std::vector<EdgeEntry> edges;
+    EdgeBuffer edges;
     if (!spareEdges_.empty()) {
         edges = std::move(spareEdges_.back());
         spareEdges_.pop_back();
     } else {
-        edges.reserve(kMaxEdgeEntries);
+        edges.Allocate();
     }
     return edges;
 }
 
-void EdgeStream::RecycleEdges(std::vector<EdgeEntry> edges)
+void EdgeStream::RecycleEdges(EdgeBuffer edges)
 {
-    if (edges.capacity() < size_t(kMaxEdgeEntries) || spareEdges_.size() >= kSpareEdgeBuffers)
+    if (edges.capacity() == 0 || spareEdges_.size() >= kSpareEdgeBuffers)
         return;
     edges.clear();
     spareEdges_.push_back(std::move(edges));

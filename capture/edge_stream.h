@@ -42,7 +42,7 @@ public:
 
     // Takes back the edge storage of a decoded packet, so that the next packet
     // does not have to allocate it again.
-    void RecycleEdges(std::vector<EdgeEntry> edges);
+    void RecycleEdges(EdgeBuffer edges);
 
 private:
     struct Channel {
@@ -70,7 +70,7 @@ private:
     void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
     CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset);
     void FinishAtGap(Channel& ch);
-    std::vector<EdgeEntry> TakeEdgeStorage();
+    EdgeBuffer TakeEdgeStorage();
 
     PacketSink& sink_;
     const CCaptureStore* store_;
@@ -80,7 +80,7 @@ private:
     bool numbered_ = false;
     uint8_t lastCounter_ = 0;
     uint8_t lastSequence_ = 0;
-    std::vector<std::vector<EdgeEntry>> spareEdges_;
+    std::vector<EdgeBuffer> spareEdges_;
 };
 
 }  // namespace kovaro

@@ -1,5 +1,6 @@
 #pragma once
 // The subcommands of kovaro-cli. Each returns the process exit status.
+#include <optional>
 #include <string>
 
 namespace kovaro::cli {
@@ -16,5 +17,16 @@ struct DecodeOptions {
 
 int RunDecode(const std::string& path, const DecodeOptions& options);
 int RunInfo(const std::string& path);
+
+struct SimulateOptions {
+    std::string scenario;  // a built-in scenario name or a scenario file
+    std::string output;
+    std::optional<uint64_t> seed;
+    std::optional<double> durationS;
+    std::optional<double> sizeMb;
+    int tickDivisor = 20;
+    unsigned intervalMs = 10;
+};
+int RunSimulate(const SimulateOptions& options);
 
 }  // namespace kovaro::cli

@@ -29,7 +29,21 @@ int main(int argc, char** argv)
     CLI::App* info = app.add_subcommand("info", "Print the summary of a record file");
     info->add_option("FILE", infoPath, "record file (.kvr)")->required();
 
+    SimulateOptions sim;
+    CLI::App* simulate = app.add_subcommand("simulate", "Record a simulated analyzer playing a PD conversation");
+    simulate->add_option("SCENARIO", sim.scenario, "built-in scenario name or scenario file")->required();
+    simulate->add_option("-o,--output", sim.output, "record file to write")->required();
+    simulate->add_option("--seed", sim.seed, "seed of the line impairments");
+    simulate->add_option("--duration", sim.durationS, "seconds to simulate")->check(CLI::PositiveNumber);
+    simulate->add_option("--size-mb", sim.sizeMb, "stop once the stream reaches this many megabytes")
+        ->check(CLI::PositiveNumber);
+    simulate->add_option("--tick-divisor", sim.tickDivisor, "edge counter at 48 MHz / divisor")
+        ->check(CLI::Range(1, 256));
+    simulate->add_option("--interval-ms", sim.intervalMs, "sampling interval")->check(CLI::Range(1, 1000));
+
     CLI11_PARSE(app, argc, argv);
+    if (*simulate)
+        return RunSimulate(sim);
     if (*decode)
         return RunDecode(decodePath, decodeOptions);
     if (*info)

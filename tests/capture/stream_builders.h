@@ -72,12 +72,9 @@ inline CCCPacket PacketFromWidths(const std::vector<uint8_t>& widths, int tickDi
 {
     CCCPacket p;
     p.tickDivisor = tickDivisor;
-    for (uint8_t w : widths) {
-        EdgeEntry e;
-        e.width = w;
-        p.edges.push_back(e);
-    }
-    p.edgeCount = int32_t(p.edges.size());
+    for (uint8_t w : widths)
+        p.edges.push_back(EdgeEntry{w, 0, kNoBit});
+    p.edgeCount = p.edges.size();
     return p;
 }
 

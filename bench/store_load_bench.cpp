@@ -1,0 +1,112 @@
+// Opening record files: a traffic-heavy and an idle-heavy simulated capture.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "capture/capture_store.h"
+#include "capture/record_file_writer.h"
+#include "sim/scenario.h"
+#include "sim/stream_source.h"
+
+namespace kovaro {
+namespace {
+
+constexpr uint64_t kFileBytes = 64u << 20;
+
+// Dense traffic: a negotiation, answered message by message, every 10 ms.
+constexpr const char* kTraffic = R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
++100us SOP GoodCRC
+repeat 10ms
++100us SOP Request from=snk 0x2104B12C
++100us SOP GoodCRC
++100us SOP Accept from=src
++100us SOP GoodCRC
++100us SOP PS_RDY from=src
++100us SOP GoodCRC
++100us SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
++100us SOP GoodCRC
+)";
+
+// A sink attached and silent, sampled every millisecond.
+constexpr const char* kIdle = R"(0ms attach
+repeat 100ms
++50ms load 500
+)";
+
+std::string MakeFile(const char* name, const char* scenarioText, unsigned intervalMs)
+{
+    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    sim::ScenarioParse parsed = sim::ParseScenario(scenarioText);
+    if (!parsed.scenario)
+        return {};
+    sim::Scenario scenario = std::move(*parsed.scenario);
+    scenario.durationUs = uint64_t(1) << 40;
+    sim::AnalyzerConfig config;
+    config.samplingIntervalMs = intervalMs;
+    sim::ScenarioStream stream(std::move(scenario), config);
+    CRecordFileWriter writer;
+    writer.Create(path, kUnityCalRatios, RecordDeviceInfo{});
+    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
+    while (writer.StreamBytes() < kFileBytes) {
+        const size_t n = stream.Read(buffer);
+        if (n == 0)
+            break;
+        writer.Append(std::span(buffer.data(), n));
+    }
+    writer.Finish();
+    return path;
+}
+
+size_t PacketBytes(const CCCPacket& p)
+{
+    constexpr size_t kAllocationOverhead = 16;
+    size_t bytes = sizeof(CCCPacket) + sizeof(void*) + kAllocationOverhead;
+    for (size_t capacity : {p.bits.capacity(), p.symbols.capacity(), p.edges.capacity() * sizeof(EdgeEntry)})
+        if (capacity)
+            bytes += capacity + kAllocationOverhead;
+    return bytes;
+}
+
+void Load(benchmark::State& state, const std::string& path)
+{
+    if (path.empty()) {
+        state.SkipWithError("the scenario does not parse");
+        return;
+    }
+    CCaptureStore store;
+    for (auto _ : state)
+        store.Load(path);
+    const auto size = std::filesystem::file_size(path);
+    state.SetBytesProcessed(int64_t(state.iterations() * size));
+    state.counters["packets/s"] =
+        benchmark::Counter(double(store.PacketCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["packets"] = double(store.PacketCount());
+    state.counters["samples"] = double(store.SampleCount());
+    size_t packetBytes = 0;
+    for (size_t i = 0; i < store.PacketCount(); ++i)
+        packetBytes += PacketBytes(*store.PacketAt(i));
+    if (store.PacketCount())
+        state.counters["bytes/packet"] = double(packetBytes) / double(store.PacketCount());
+    state.counters["bytes/sample"] = double(sizeof(CVbusInfo));
+}
+
+void BM_LoadTrafficHeavy(benchmark::State& state)
+{
+    static const std::string path = MakeFile("kovaro-bench-traffic.kvr", kTraffic, 10);
+    Load(state, path);
+}
+
+void BM_LoadIdleHeavy(benchmark::State& state)
+{
+    static const std::string path = MakeFile("kovaro-bench-idle.kvr", kIdle, 1);
+    Load(state, path);
+}
+
+BENCHMARK(BM_LoadTrafficHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIdleHeavy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kovaro

@@ -1,180 +1,199 @@
 // Column texts of a traffic-heavy capture: every one of the 38 columns per
-// packet, as filling or searching a message list of all columns costs.
+// packet, as filling or searching a message list of all columns costs. The
+// capture is a simulated recording read back through the capture store, so
+// the packets carry what a real one does: supply snapshots (and some without),
+// capability links, reassembled chunks, a damaged CRC and resets.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "allocation_counter.h"
+#include "capture/capture_store.h"
+#include "capture/record_file_writer.h"
 #include "pd/column_text.h"
-#include "pd/message_decoder.h"
-#include "tests/pd/packet_builder.h"
+#include "sim/scenario.h"
+#include "sim/stream_source.h"
 
 namespace kovaro {
 namespace {
 
-using test::LineBits;
+constexpr uint64_t kFileBytes = 16u << 20;
 
-CCCPacket Message(const test::LineSet& set, const std::vector<uint8_t>& bytes)
-{
-    CCCPacket p = LineBits().Set(set).WithCrc(bytes).Eop().Packet();
-    DecodeMessage(p);
-    return p;
-}
+// A negotiation, identity and mode discovery, an extended message in two
+// chunks and a bad CRC, every message answered, repeated every 40 ms.
+constexpr const char* kTraffic = R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x2601912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
++100us SOP GoodCRC
+repeat 40ms
++100us SOP Request from=snk 0x2104B12C
++100us SOP GoodCRC
++100us SOP Accept from=src
++100us SOP GoodCRC
++100us SOP PS_RDY from=src
++100us SOP GoodCRC
++100us SOP' Vendor_Defined from=src 0xFF00A001
++100us SOP' GoodCRC
++100us SOP' Vendor_Defined from=plug 0xFF00A041 0x18000000 0x00000000 0x00000000 0x00082052
++100us SOP' GoodCRC
++100us SOP Vendor_Defined from=src 0xFF00A001
++100us SOP GoodCRC
++100us SOP Vendor_Defined from=snk 0xFF00A041 0x6C0005AC 0x00000000 0x12340000 0x00000045
++100us SOP GoodCRC
++100us SOP Vendor_Defined from=src 0xFF01A003
++100us SOP GoodCRC
++100us SOP Get_Source_Cap_Extended from=snk
++100us SOP GoodCRC
++100us SOP Source_Capabilities_Extended from=src chunk=0 data=AC053412000000000000000000000000000000000000002D8C00000000000000
++100us SOP GoodCRC
++100us SOP Source_Capabilities_Extended from=snk request=1
++100us SOP GoodCRC
++100us SOP Source_Capabilities_Extended from=src chunk=1 data=AC053412000000000000000000000000000000000000002D8C00000000000000
++100us SOP GoodCRC
++100us SOP Get_Status from=snk
++100us SOP GoodCRC flip=3
++100us SOP Source_Capabilities from=src 0x2601912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
++100us SOP GoodCRC
+)";
 
-std::vector<uint8_t> Le32s(uint16_t header, const std::vector<uint32_t>& objects)
+std::string MakeCapture()
 {
-    std::vector<uint8_t> bytes = {uint8_t(header), uint8_t(header >> 8)};
-    for (uint32_t o : objects)
-        for (int k = 0; k < 4; ++k)
-            bytes.push_back(uint8_t(o >> (8 * k)));
-    return bytes;
-}
-
-// One negotiation and identity discovery as a charger and a phone exchange
-// it, each message answered by GoodCRC, plus a damaged packet and a reset.
-std::vector<CCCPacket> Conversation()
-{
-    const std::vector<uint8_t> goodCrcFromSink = {0x41, 0x00};
-    const std::vector<uint8_t> goodCrcFromSource = {0x61, 0x01};
-    std::vector<CCCPacket> p;
-    p.push_back(Message(test::kLineSop,
-                        Le32s(0x51A1, {0x2601912C, 0x0002D12C, 0x0003C12C, 0x0004B12C, 0xC8DC213C})));
-    p.push_back(Message(test::kLineSop, goodCrcFromSink));
-    p.push_back(Message(test::kLineSop, Le32s(0x1082, {0x2304B12C})));
-    p.push_back(Message(test::kLineSop, goodCrcFromSource));
-    p.push_back(Message(test::kLineSop, {0xA3, 0x03}));  // Accept
-    p.push_back(Message(test::kLineSop, goodCrcFromSink));
-    p.push_back(Message(test::kLineSop, {0xA6, 0x05}));  // PS_RDY
-    p.push_back(Message(test::kLineSop, goodCrcFromSink));
-    p.push_back(Message(test::kLineSop, Le32s(0x17AF, {0xFF00A001})));
-    p.push_back(Message(test::kLineSop, goodCrcFromSink));
-    p.push_back(Message(test::kLineSop, Le32s(0x4C8F, {0xFF00A041, 0xD1000A12, 0x00000000, 0x12345678})));
-    p.push_back(Message(test::kLineSop, goodCrcFromSource));
-    p.push_back(Message(test::kLineSopPrime, Le32s(0x118F, {0xFF00A001})));
-    p.push_back(Message(test::kLineSopPrime, {0x41, 0x01}));
-    std::vector<uint8_t> ext = {0x81, 0xF1, 0x18, 0x80};  // Source_Capabilities_Extended, 24 bytes
-    for (int i = 0; i < 24; ++i)
-        ext.push_back(uint8_t(i * 7));
-    ext.push_back(0);
-    ext.push_back(0);
-    p.push_back(Message(test::kLineSop, ext));
-    p.push_back(Message(test::kLineSop, goodCrcFromSink));
-    CCCPacket bad = Message(test::kLineSop, goodCrcFromSink);
-    bad.crcGood = false;
-    bad.crcReceived ^= 0x10;
-    p.push_back(bad);
-    CCCPacket reset = LineBits().Set(test::kLineHardReset).Packet();
-    DecodeMessage(reset);
-    p.push_back(reset);
-    return p;
-}
-
-std::vector<CCCPacket> Capture(size_t count)
-{
-    const std::vector<CCCPacket> conversation = Conversation();
-    std::vector<CCCPacket> packets;
-    packets.reserve(count);
-    uint64_t time = 150000;
-    for (size_t i = 0; packets.size() < count; ++i) {
-        CCCPacket p = conversation[i % conversation.size()];
-        p.index = int32_t(packets.size());
-        p.relTimeUs = time;
-        p.channel = 0;
-        p.tickDivisor = 20;
-        p.widthSum = p.bitCount * 8;
-        p.edgeCount = p.bitCount * 3 / 2;
-        p.avgUiUs = 3.2f + float(i % 50) * 0.01f;
-        p.hasVbusInfo = true;
-        p.vbusMv = uint16_t(5000 + (i % 7) * 10);
-        p.vbusMa = int16_t(1500 - int(i % 11));
-        p.cc1Mv = 1650;
-        p.cc2Mv = 12;
-        p.cc1Ma = 8;
-        p.cc2Ma = 0;
-        time += 700 + (i % 13) * 97;
-        packets.push_back(std::move(p));
+    const std::string path = (std::filesystem::temp_directory_path() / "kovaro-bench-columns.kvr").string();
+    sim::ScenarioParse parsed = sim::ParseScenario(kTraffic);
+    if (!parsed.scenario)
+        return {};
+    sim::Scenario scenario = std::move(*parsed.scenario);
+    scenario.durationUs = uint64_t(1) << 40;
+    sim::AnalyzerConfig config;
+    config.samplingIntervalMs = 10;
+    sim::ScenarioStream stream(std::move(scenario), config);
+    CRecordFileWriter writer;
+    writer.Create(path, kUnityCalRatios, RecordDeviceInfo{});
+    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
+    while (writer.StreamBytes() < kFileBytes) {
+        const size_t n = stream.Read(buffer);
+        if (n == 0)
+            break;
+        writer.Append(std::span(buffer.data(), n));
     }
-    // Requests answer the capabilities before them.
-    for (size_t i = 2; i < packets.size(); ++i) {
-        if (packets[i].msgBytes[0] == 0x82 && packets[i - 2].msgBytes[0] == 0xA1)
-            packets[i].requestedCaps = &packets[i - 2];
+    writer.Finish();
+    return path;
+}
+
+// The store of the capture and the idle times the list would show.
+struct Capture {
+    CCaptureStore store;
+    std::vector<int64_t> idle;
+    bool loaded = false;
+
+    Capture()
+    {
+        const std::string path = MakeCapture();
+        if (path.empty() || !store.Load(path) || store.PacketCount() == 0)
+            return;
+        IdleTimeClock clock;
+        for (size_t i = 0; i < store.PacketCount(); ++i)
+            idle.push_back(clock.Next(*store.PacketAt(i)));
+        loaded = true;
     }
-    return packets;
+};
+
+Capture& TheCapture()
+{
+    static Capture capture;
+    return capture;
 }
 
 void BM_AllColumns(benchmark::State& state)
 {
-    std::vector<CCCPacket> packets = Capture(4096);
-    IdleTimeClock clock;
-    std::vector<int64_t> idle;
-    for (const CCCPacket& p : packets)
-        idle.push_back(clock.Next(p));
+    Capture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the simulated capture could not be made");
+        return;
+    }
+    const size_t count = capture.store.PacketCount();
     size_t done = 0;
-    size_t bytes = 0;
+    size_t chars = 0;
     size_t allocations = 0;
     for (auto _ : state) {
         const size_t before = bench::AllocationCount();
-        for (size_t i = 0; i < packets.size(); ++i) {
+        for (size_t i = 0; i < count; ++i) {
+            CCCPacket& p = *capture.store.PacketAt(i);
             for (int column = 0; column < kColumnCount; ++column) {
-                const std::string text = ColumnText(packets[i], column, false, idle[i]);
-                bytes += text.size();
+                const std::string text = ColumnText(p, column, false, capture.idle[i]);
+                chars += text.size();
                 benchmark::DoNotOptimize(text.data());
             }
         }
         allocations += bench::AllocationCount() - before;
-        done += packets.size();
+        done += count;
     }
     state.SetItemsProcessed(int64_t(done));
+    state.counters["packets"] = double(count);
     state.counters["packets/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
-    state.counters["chars/packet"] = done ? double(bytes) / double(done) : 0.0;
+    state.counters["chars/packet"] = done ? double(chars) / double(done) : 0.0;
+    // Each text is one returned string; short ones stay inside it.
     state.counters["allocs/packet"] = done ? double(allocations) / double(done) : 0.0;
 }
 
 // One column at a time, to see which text costs what.
 void BM_OneColumn(benchmark::State& state)
 {
-    std::vector<CCCPacket> packets = Capture(4096);
+    Capture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the simulated capture could not be made");
+        return;
+    }
     const int column = int(state.range(0));
-    size_t done = 0;
+    const size_t count = capture.store.PacketCount();
     for (auto _ : state) {
-        for (CCCPacket& p : packets) {
-            const std::string text = ColumnText(p, column, false, 1234);
+        for (size_t i = 0; i < count; ++i) {
+            const std::string text = ColumnText(*capture.store.PacketAt(i), column, false, capture.idle[i]);
             benchmark::DoNotOptimize(text.data());
         }
-        done += packets.size();
     }
-    state.SetItemsProcessed(int64_t(done));
+    state.SetItemsProcessed(int64_t(state.iterations() * count));
     state.SetLabel(std::string(ColumnShortTitle(column)));
 }
 
 void BM_FindColumnContaining(benchmark::State& state)
 {
-    std::vector<CCCPacket> packets = Capture(4096);
-    size_t done = 0;
-    for (auto _ : state) {
-        for (CCCPacket& p : packets)
-            benchmark::DoNotOptimize(FindColumnContaining(p, "no such text", false));
-        done += packets.size();
+    Capture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the simulated capture could not be made");
+        return;
     }
-    state.counters["packets/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+    const size_t count = capture.store.PacketCount();
+    for (auto _ : state) {
+        for (size_t i = 0; i < count; ++i)
+            benchmark::DoNotOptimize(
+                FindColumnContaining(*capture.store.PacketAt(i), "no such text", false, capture.idle[i]));
+    }
+    state.counters["packets/s"] =
+        benchmark::Counter(double(state.iterations() * count), benchmark::Counter::kIsRate);
 }
 
 void BM_SortKeys(benchmark::State& state)
 {
-    std::vector<CCCPacket> packets = Capture(4096);
-    size_t done = 0;
-    for (auto _ : state) {
-        for (CCCPacket& p : packets)
-            for (int column = 0; column < kColumnCount; ++column)
-                benchmark::DoNotOptimize(ColumnSortKey(p, column));
-        done += packets.size();
+    Capture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the simulated capture could not be made");
+        return;
     }
-    state.counters["packets/s"] = benchmark::Counter(double(done), benchmark::Counter::kIsRate);
+    const size_t count = capture.store.PacketCount();
+    for (auto _ : state) {
+        for (size_t i = 0; i < count; ++i)
+            for (int column = 0; column < kColumnCount; ++column)
+                benchmark::DoNotOptimize(ColumnSortKey(*capture.store.PacketAt(i), column, capture.idle[i]));
+    }
+    state.counters["packets/s"] =
+        benchmark::Counter(double(state.iterations() * count), benchmark::Counter::kIsRate);
 }
 
 BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OneColumn)->DenseRange(0, kColumnCount - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneColumn)->DenseRange(0, kColumnCount - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindColumnContaining)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortKeys)->Unit(benchmark::kMillisecond);
 

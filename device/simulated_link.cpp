@@ -95,11 +95,12 @@ bool SimulatedLink::WriteCommand(std::span<const uint8_t> packet)
     return plugged_ && opened_ && source_->Command(packet);
 }
 
-size_t SimulatedLink::WaitForNothing(std::unique_lock<std::mutex>& lock)
+size_t SimulatedLink::WaitForNothing(std::unique_lock<std::mutex>& lock, bool untilAllowed)
 {
     waiting_ = true;
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(device_.readTimeoutMs);
-    wake_.wait_until(lock, until, [&] { return !plugged_ || !opened_ || delivered_ < limit_; });
+    wake_.wait_until(lock, until,
+                     [&] { return !plugged_ || !opened_ || (untilAllowed && delivered_ < limit_); });
     waiting_ = false;
     ++emptyReads_;
     return 0;
@@ -111,11 +112,11 @@ size_t SimulatedLink::ReadStream(std::span<uint8_t> buffer)
     if (!plugged_ || !opened_)
         return 0;
     if (delivered_ >= limit_)
-        return WaitForNothing(lock);
+        return WaitForNothing(lock, true);
     const uint64_t allowed = std::min<uint64_t>(buffer.size(), limit_ - delivered_) / kBlockSize * kBlockSize;
     const size_t n = source_->Read(buffer.first(size_t(allowed)));
     if (n == 0)
-        return WaitForNothing(lock);
+        return WaitForNothing(lock, false);
     delivered_ += n;
     return n;
 }

@@ -49,7 +49,9 @@ protected:
     void WakeReader() override;
 
 private:
-    size_t WaitForNothing(std::unique_lock<std::mutex>& lock);
+    // A read with nothing to hand over waits out its timeout, or until the
+    // delivery limit is raised when that is what held it back.
+    size_t WaitForNothing(std::unique_lock<std::mutex>& lock, bool untilAllowed);
 
     // The analyzer serialises its stream and its command handling itself;
     // this lock stands in for that.

@@ -21,5 +21,18 @@ struct SimulateOptions {
 };
 int RunSimulate(const SimulateOptions& options);
 
+int RunDevices();
+
+struct RecordOptions {
+    std::string device = "usb";  // usb, sim or sim:SCENARIO (a built-in scenario)
+    std::optional<double> durationS;
+    std::string folder = ".";
+    std::string caption = "RAViveriv";
+    bool timestamp = false;
+    bool multi = false;
+    unsigned maxMb = 100;
+    unsigned intervalMs = 10;
+};
+int RunRecord(const RecordOptions& options);
 
 }  // namespace kovaro::cli

@@ -142,11 +142,7 @@ int RunRecord(const RecordOptions& o)
         if (!path.empty())
             std::printf("recorded %s\n", path.c_str());
     }
-    if (engine.WriteFailed()) {
-        std::fprintf(stderr, "kovaro-cli: writing the record file failed; the recording was stopped\n");
-        return 1;
-    }
-    return 0;
+    return engine.WriteFailed() ? 1 : 0;  // the message is already on stderr
 }
 
 }  // namespace kovaro::cli

@@ -125,6 +125,7 @@ bool CaptureEngine::StartRecording(int index)
     reader_.stopRequest.store(false);
     reader_.dataWritten.store(false);
     reader_.writeFailed.store(false);
+    writeFailed_ = false;
     reader_.recording.store(true, std::memory_order_release);
     return true;
 }
@@ -167,6 +168,8 @@ void CaptureEngine::FollowRecordFile()
     doc_.Store().DecodeNew();
 }
 
+// Before the file's first sample there is nothing to measure from; the
+// recording has then lasted no time worth showing.
 int64_t CaptureEngine::ElapsedUs() const
 {
     const uint64_t first = reader_.LiveFirstTime();
@@ -215,6 +218,10 @@ void CaptureEngine::Tick()
     }
     if (reader_.stopDone.exchange(false))
         host_.UpdateAllViews();
+    if (reader_.writeFailed.exchange(false)) {
+        writeFailed_ = true;
+        host_.ShowMessage(kRecordWriteErrorText);
+    }
 
     if (reader_.recording.load()) {
         FollowRecordFile();

@@ -52,7 +52,8 @@ public:
     int ShownIndex() const { return shownIndex_; }
     bool Recording() const { return reader_.recording.load(); }
     bool ReaderAlive() const { return reader_.readerAlive.load(); }
-    bool WriteFailed() const { return reader_.writeFailed.load(); }
+    // A buffer of the last recording did not reach its file.
+    bool WriteFailed() const { return writeFailed_; }
     std::string RecordFilePath(int index) const { return reader_.RecordFilePath(index); }
 
 private:
@@ -76,6 +77,7 @@ private:
     int shownIndex_ = kFirstRecordFileIndex;
     bool clearRequest_ = false;
     bool firstTick_ = true;
+    bool writeFailed_ = false;
     std::optional<LinkProblem> reportedProblem_;
     std::string statusText_;
 };

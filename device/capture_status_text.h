@@ -11,6 +11,9 @@ inline constexpr char kCreateRecordFileErrorText[] =
     "Creating a record file error. Please check the record file folder is writable and has enough disk space.";
 inline constexpr char kVbusCountFullText[] = "VBUS Sample count full.";
 inline constexpr char kPdCountFullText[] = "PD messege count full.";
+// Our own: a buffer that did not reach the file must not pass unnoticed.
+inline constexpr char kRecordWriteErrorText[] =
+    "Writing the record file failed (disk full?). The recording was stopped; the file keeps what was written.";
 
 // Elapsed recording time, e.g. " 1min  5s 042ms 007us".
 std::string ElapsedTimeText(int64_t us);

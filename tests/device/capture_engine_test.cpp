@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <mutex>
 
@@ -171,6 +174,63 @@ TEST_F(CaptureEngineTest, SizeLimitStopsASingleFileRecording)
     EXPECT_LE(size, 1000000u + kMaxReadBytes);
     EXPECT_FALSE(std::filesystem::exists(File("RAViveriv_0002.kvr")));
     EXPECT_EQ(ReadRecordFileSummary(File("RAViveriv.kvr"))->header, RecordHeaderState::kComplete);
+}
+
+TEST_F(CaptureEngineTest, AFailedRotationStopsAndKeepsTheDocumentOnTheLastFile)
+{
+    engine->Settings().multipleFiles = true;
+    engine->Settings().maxFileSizeMb = 1;
+    std::filesystem::create_directory(File("RAViveriv_0002.kvr"));  // cannot be created as a file
+    StartRecording();
+    link->SetDeliveryLimit(1500000);
+    ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
+    engine->Tick();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(engine->FileIndex(), 1);
+    EXPECT_EQ(doc.Path(), File("RAViveriv_0001.kvr").string());
+    const std::vector<uint8_t> stream = StreamOf(File("RAViveriv_0001.kvr"));
+    EXPECT_EQ(stream, ExpectedStream(stream.size(), 1));
+    EXPECT_EQ(ReadRecordFileSummary(File("RAViveriv_0001.kvr"))->streamByteCount, stream.size());
+    CCaptureStore reopened;
+    ASSERT_TRUE(reopened.Load(File("RAViveriv_0001.kvr").string()));
+    EXPECT_EQ(doc.Store().SampleCount(), reopened.SampleCount());
+}
+
+// The file system refuses to let the file grow past a limit, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST_F(CaptureEngineTest, AFailedWriteStopsTheRecordingAndSaysSo)
+{
+    StartRecording();
+    {
+        const FileSizeLimit limit(300000);
+        link->SetDeliveryLimit(1000000);
+        ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
+    }
+    engine->Tick();
+    EXPECT_TRUE(engine->WriteFailed());
+    EXPECT_EQ(host.messages, std::vector<std::string>{kRecordWriteErrorText});
+    const auto path = File("RAViveriv.kvr");
+    EXPECT_EQ(std::filesystem::file_size(path), 300000u);
+    const std::optional<RecordFileSummary> summary = ReadRecordFileSummary(path);
+    EXPECT_EQ(summary->header, RecordHeaderState::kComplete);
+    EXPECT_EQ(summary->streamByteCount, 300000u - kLeadingBytes);
+    engine->Tick();
+    EXPECT_EQ(host.messages.size(), 1u);  // said once
 }
 
 class CountLimitTest : public CaptureEngineTest {

@@ -162,8 +162,10 @@ void CaptureEngine::FollowRecordFile()
     const int index = reader_.fileIndex.load();
     if (index != shownIndex_) {
         shownIndex_ = index;
-        ResetDocument();
-        doc_.AttachToRecording(reader_.Folder(), reader_.RecordFileNameOf(index));
+        // Once the recording has ended the user may keep a modified document;
+        // it then stays on the file it shows.
+        if (ResetDocument())
+            doc_.AttachToRecording(reader_.Folder(), reader_.RecordFileNameOf(index));
     }
     doc_.Store().DecodeNew();
 }

@@ -33,5 +33,18 @@ int RunSimulate(const SimulateOptions& options);
 // the node the tree selects).
 int RunFields(const std::string& path, long long packetNumber, const std::string& node);
 int RunFieldsDumpTables();
+int RunDevices();
+
+struct RecordOptions {
+    std::string device = "usb";  // usb, sim or sim:SCENARIO (a built-in scenario)
+    std::optional<double> durationS;
+    std::string folder = ".";
+    std::string caption = "RAViveriv";
+    bool timestamp = false;
+    bool multi = false;
+    unsigned maxMb = 100;
+    unsigned intervalMs = 10;
+};
+int RunRecord(const RecordOptions& options);
 
 }  // namespace kovaro::cli

@@ -55,7 +55,29 @@ int main(int argc, char** argv)
         fields->add_flag("--dump-tables", dumpTables, "print every field table and value list instead");
     dumpOption->excludes(fieldsFile)->excludes(packetOption)->excludes(nodeOption);
 
+    CLI::App* devices = app.add_subcommand("devices", "Show the connected analyzer, or why none can be opened");
+
+    RecordOptions rec;
+    CLI::App* record = app.add_subcommand("record", "Record the analyzer into record files until Ctrl-C or the duration");
+    record->add_option("--device", rec.device, "usb, sim or sim:SCENARIO (a built-in scenario)");
+    record->add_option("--duration", rec.durationS, "seconds to record")->check(CLI::PositiveNumber);
+    record->add_option("--folder", rec.folder, "folder of the record files");
+    record->add_option("--caption", rec.caption, "record file caption")->check([](const std::string& c) {
+        return c.empty() || c.size() > 64 || c.find_first_of("\\/:*?\"<>|") != std::string::npos
+                   ? std::string("at most 64 characters, none of \\ / : * ? \" < > |")
+                   : std::string();
+    });
+    record->add_flag("--timestamp", rec.timestamp, "append the start time to the file name");
+    record->add_flag("--multi", rec.multi, "continue in numbered files at the size limit");
+    record->add_option("--max-mb", rec.maxMb, "size limit per file in megabytes")->check(CLI::Range(1, 9999));
+    record->add_option("--interval-ms", rec.intervalMs, "sampling interval (0 leaves the analyzer's own)")
+        ->check(CLI::IsMember({0, 1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 300, 500, 1000}));
+
     CLI11_PARSE(app, argc, argv);
+    if (*devices)
+        return RunDevices();
+    if (*record)
+        return RunRecord(rec);
     if (*simulate)
         return RunSimulate(sim);
     if (*decode)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "capture/text_format.h"
+#include "export/file_copy.h"
 #include "pd/column_text.h"
 #include "pd/packet_texts.h"
 
@@ -117,6 +118,8 @@ CsvExportJob PrepareCsvExport(CCaptureStore& store, const ExportRange& range, co
 
 JobResult RunCsvExport(const CsvExportJob& job, JobControl& control)
 {
+    if (!job.store->Path().empty() && SameFile(job.output, job.store->Path()))
+        return JobResult::kOutputIsInput;
     CsvFile file;
     if (!file.Create(job.output))
         return JobResult::kCannotCreateOutput;

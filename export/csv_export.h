@@ -54,7 +54,8 @@ struct CsvExportJob {
 CsvExportJob PrepareCsvExport(CCaptureStore& store, const ExportRange& range, const CsvExportOptions& options,
                               const std::filesystem::path& output);
 
-// Creates (or truncates) the file and writes the header and the lines. The
+// Creates (or truncates) the file and writes the header and the lines; never
+// over the record file the capture was read from. The
 // progress is the share of samples visited; 0 when no samples are exported.
 // An abort keeps the lines written so far.
 JobResult RunCsvExport(const CsvExportJob& job, JobControl& control);

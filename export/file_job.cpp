@@ -19,7 +19,6 @@ bool CFileWorker::Start(Job job)
     control_.finished_.store(false, std::memory_order_relaxed);
     control_.failed_.store(false, std::memory_order_relaxed);
     control_.progress_.store(0, std::memory_order_relaxed);
-    busy_ = true;
     thread_ = std::thread([this, job = std::move(job)] {
         control_.running_.store(true, std::memory_order_release);
         const JobResult result = job(control_);
@@ -28,6 +27,7 @@ bool CFileWorker::Start(Job job)
         control_.running_.store(false, std::memory_order_release);
         control_.finished_.store(true, std::memory_order_release);
     });
+    busy_ = true;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "sim/stream_source.h"
 #include "tests/sim/host_timing.h"
 #include "tests/sim/line_reader.h"
@@ -154,6 +156,29 @@ TEST(ScenarioStream, CommandsChangeTerminationIntervalAndMode)
     EXPECT_TRUE(source.Command(Packet(kCmdEnterUpdateMode, {})));
     EXPECT_TRUE(source.InUpdateMode());
     EXPECT_EQ(source.Read(transfer), 0u);
+}
+
+TEST(ScenarioStream, RealTimePacingNeverRunsAheadOfTheClock)
+{
+    std::optional<Scenario> s = BuiltinScenario("spr");
+    ASSERT_TRUE(s);
+    AnalyzerConfig config;
+    config.samplingIntervalMs = 1;
+    const auto start = std::chrono::steady_clock::now();
+    ScenarioStream source(*s, config, Pacing::kRealTime);
+    std::vector<uint8_t> transfer(kMaxTransferBytes);
+    test::HostReader host;
+    uint64_t elapsedUs = 0;
+    while (elapsedUs < 40000) {
+        const size_t n = source.Read(transfer);
+        elapsedUs = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start).count());
+        const size_t before = host.samples.size();
+        host.Read(std::span<const uint8_t>(transfer.data(), n));
+        for (size_t i = before; i < host.samples.size(); ++i)
+            ASSERT_LE(host.samples[i].timeUs, elapsedUs);
+    }
+    EXPECT_GT(host.samples.size(), 0u);
 }
 
 TEST(ScenarioStream, GenerateStreamEqualsTransfers)

@@ -8,7 +8,7 @@
 int main(int argc, char** argv)
 {
     using namespace kovaro::cli;
-    CLI::App app{"Kovaro command-line tool: decode and inspect PD Kovaro record files"};
+    CLI::App app{"Kovaro command-line tool: decode, inspect, export and stitch PD Kovaro record files"};
     app.require_subcommand(1);
 
     std::string decodePath;

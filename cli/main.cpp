@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     using namespace kovaro::cli;
-    CLI::App app{"Kovaro command-line tool: decode and inspect PD Kovaro record files"};
+    CLI::App app{"Kovaro command-line tool: decode, inspect, export and stitch PD Kovaro record files"};
     app.require_subcommand(1);
 
     std::string decodePath;
@@ -73,11 +73,54 @@ int main(int argc, char** argv)
     record->add_option("--interval-ms", rec.intervalMs, "sampling interval (0 leaves the analyzer's own)")
         ->check(CLI::IsMember({0, 1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 300, 500, 1000}));
 
+    ExportOptions exportOptions;
+    const std::map<std::string, kovaro::ExportItems> items{
+        {"pd", kovaro::ExportItems::kPdMessages}, {"supply", kovaro::ExportItems::kSupply}, {"both", kovaro::ExportItems::kBoth}};
+    CLI::App* exportCommand = app.add_subcommand("export", "Export a range of a record file as CSV or as a record file");
+    exportCommand->add_option("FILE", exportOptions.path, "record file (.kvr)")->required();
+    bool csv = false;
+    CLI::Option* csvFlag = exportCommand->add_flag("--csv", csv, "write CSV (the default)");
+    CLI::Option* kvrFlag = exportCommand->add_flag("--kvr", exportOptions.kvr, "write a record-file slice");
+    csvFlag->excludes(kvrFlag);
+    exportCommand->add_option("--from", exportOptions.from, "start: top, packet:N or marker:A|B|O|X")
+        ->capture_default_str();
+    exportCommand->add_option("--to", exportOptions.to, "end: end, packet:N or marker:A|B|O|X")
+        ->capture_default_str();
+    CLI::Option* itemsOption =
+        exportCommand
+            ->add_option("--items", exportOptions.items,
+                         "pd, supply or both; default: pd when the capture has packets, else supply")
+            ->transform(CLI::CheckedTransformer(items));
+    CLI::Option* allColumns =
+        exportCommand->add_flag("--all-columns", exportOptions.allColumns, "every packet column, not only the shown ones");
+    CLI::Option* supply = exportCommand->add_option(
+        "--supply", exportOptions.supply,
+        "supply values: comma-separated vbus-voltage, vbus-current, vbus-wattage, cc1-voltage, cc1-current, "
+        "cc2-voltage, cc2-current, or all, none; default: all");
+    CLI::Option* reverse = exportCommand->add_flag("--reverse-current", exportOptions.reverseCurrent,
+                                                   "write the VBUS and CC currents with the opposite sign");
+    for (CLI::Option* csvOnly : {itemsOption, allColumns, supply, reverse})
+        csvOnly->excludes(kvrFlag);
+    exportCommand->add_option("-o,--output", exportOptions.output,
+                              "file to write; default: the record file's name with _export and the type's extension");
+
+    StitchOptions stitchOptions;
+    CLI::App* stitch = app.add_subcommand("stitch", "Join the numbered record files of one recording");
+    stitch->add_option("BASE", stitchOptions.base, "first file to join (NAME_NNNN.kvr)")->required();
+    stitch->add_option("--through", stitchOptions.through,
+                       "series number of the last file to join; default: every following file");
+    stitch->add_option("-o,--output", stitchOptions.output,
+                       "file to write; default: Stitched_NAME_NNNN-MMMM.kvr in the base's folder");
+
     CLI11_PARSE(app, argc, argv);
     if (*devices)
         return RunDevices();
     if (*record)
         return RunRecord(rec);
+    if (*exportCommand)
+        return RunExport(exportOptions);
+    if (*stitch)
+        return RunStitch(stitchOptions);
     if (*simulate)
         return RunSimulate(sim);
     if (*decode)

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <cstdio>
 
 #include <atomic>
@@ -9,6 +8,7 @@
 
 #include "capture/kv_doc.h"
 #include "commands.h"
+#include "interrupts.h"
 #include "device/capture_engine.h"
 #include "device/libusb_link.h"
 #include "device/simulated_link.h"
@@ -25,22 +25,6 @@ constexpr char kDefaultScenario[] = "long";
 constexpr uint64_t kOpenEndedUs = uint64_t(1) << 40;
 constexpr auto kTickPeriod = std::chrono::seconds(1);
 constexpr auto kWakeSlice = std::chrono::milliseconds(20);
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int)
-{
-    interrupted = 1;
-}
-
-void CatchInterrupts()
-{
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // The terminal stands in for the frame: the tick's status line goes to
 // stdout once a second, messages to stderr, and the dialogs are answered by
@@ -89,7 +73,7 @@ std::unique_ptr<DeviceLink> OpenLink(const std::string& device)
 // Sleeps until `until`, or less when interrupted.
 void SleepUntil(std::chrono::steady_clock::time_point until)
 {
-    while (!interrupted && std::chrono::steady_clock::now() < until)
+    while (!InterruptGuard::Raised() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(kWakeSlice);
 }
 
@@ -100,7 +84,7 @@ int RunRecord(const RecordOptions& o)
     std::unique_ptr<DeviceLink> link = OpenLink(o.device);
     if (!link)
         return 1;
-    CatchInterrupts();
+    InterruptGuard interrupts;
     CKvDoc doc;
     TerminalCaptureHost host;
     CaptureEngine engine(*link, doc, host);
@@ -123,9 +107,9 @@ int RunRecord(const RecordOptions& o)
     const auto end = o.durationS ? start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(*o.durationS))
                                  : std::chrono::steady_clock::time_point::max();
-    for (auto next = start + kTickPeriod; !interrupted && engine.Recording(); next += kTickPeriod) {
+    for (auto next = start + kTickPeriod; !InterruptGuard::Raised() && engine.Recording(); next += kTickPeriod) {
         SleepUntil(std::min(next, end));
-        if (interrupted || std::chrono::steady_clock::now() >= end)
+        if (InterruptGuard::Raised() || std::chrono::steady_clock::now() >= end)
             break;
         engine.Tick();
     }

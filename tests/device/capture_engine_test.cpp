@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "capture/record_file_writer.h"
+#include "export/stitch_job.h"
 #include "tests/capture/stream_builders.h"
 #include "capture_engine_fixture.h"
 #include "device/capture_status_text.h"
@@ -160,6 +161,23 @@ TEST_F(CaptureEngineTest, SizeLimitRotatesToNumberedFiles)
     CCaptureStore one;
     ASSERT_TRUE(one.Load(whole.string()));
     EXPECT_EQ(one.SampleCount(), samples);
+
+    // Stitched, the numbered files open as that same capture: the stream
+    // runs on across them, and their leading blocks in between are read as
+    // information blocks.
+    StitchJob job{File("RAViveriv_0001.kvr"), {File("RAViveriv_0002.kvr"), File("RAViveriv_0003.kvr")},
+                  File("stitched.kvr")};
+    JobControl control;
+    ASSERT_EQ(RunStitch(job, control), JobResult::kSuccess);
+    CCaptureStore stitched;
+    ASSERT_TRUE(stitched.Load(job.output.string()));
+    ASSERT_EQ(stitched.SampleCount(), one.SampleCount());
+    ASSERT_EQ(stitched.PacketCount(), one.PacketCount());
+    EXPECT_GT(one.PacketCount(), 0u);
+    for (size_t i = 0; i < one.PacketCount(); ++i) {
+        EXPECT_EQ(stitched.PacketAt(i)->relTimeUs, one.PacketAt(i)->relTimeUs);
+        EXPECT_EQ(stitched.PacketAt(i)->msgBytes, one.PacketAt(i)->msgBytes);
+    }
 }
 
 TEST_F(CaptureEngineTest, SizeLimitStopsASingleFileRecording)

@@ -5,9 +5,17 @@
 
 namespace kovaro::cli {
 
-enum class DecodeFormat { Table, Jsonl };
+enum class DecodeFormat { Table, Csv, Jsonl };
 
-int RunDecode(const std::string& path, DecodeFormat format);
+struct DecodeOptions {
+    DecodeFormat format = DecodeFormat::Table;
+    // Comma-separated ColumnIds or short titles, or "all"; empty for the
+    // message list's default columns.
+    std::string columns;
+    bool reverseCurrent = false;
+};
+
+int RunDecode(const std::string& path, const DecodeOptions& options);
 int RunInfo(const std::string& path);
 
 struct SimulateOptions {
@@ -20,6 +28,5 @@ struct SimulateOptions {
     unsigned intervalMs = 10;
 };
 int RunSimulate(const SimulateOptions& options);
-
 
 }  // namespace kovaro::cli

@@ -1,33 +1,127 @@
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "capture/text_format.h"
 #include "commands.h"
 #include "load_capture.h"
+#include "pd/column_table.h"
+#include "pd/column_text.h"
 #include "pd/message_decoder.h"
 #include "pd/message_types.h"
-#include "pd/pd_texts.h"
+#include "pd/packet_texts.h"
 #include "terminal_status.h"
 
 namespace kovaro::cli {
 namespace {
 
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b)
+{
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return upper(x) == upper(y);
+           });
+}
+
+// A column named by its id or its short title; an exact title wins over one
+// that only matches without regard to case.
+int ColumnFromName(std::string_view name)
+{
+    int id = -1;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error == std::errc() && end == name.data() + name.size())
+        return IsColumnId(id) ? id : -1;
+    if (const int exact = ColumnIdFromShortTitle(name); exact >= 0)
+        return exact;
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (SameIgnoringCase(name, ColumnShortTitle(column)))
+            return column;
+    }
+    return -1;
+}
+
+std::optional<std::vector<ColumnId>> ParseColumns(const std::string& list)
+{
+    if (list.empty())
+        return ShownColumnsInOrder(DefaultColumnInfo);
+    std::vector<ColumnId> columns;
+    if (Trimmed(list) == "all") {
+        for (int column = 0; column < kColumnCount; ++column)
+            columns.push_back(ColumnId(column));
+        return columns;
+    }
+    std::string_view rest = list;
+    while (true) {
+        const size_t comma = rest.find(',');
+        const std::string_view name = Trimmed(rest.substr(0, comma));
+        const int column = ColumnFromName(name);
+        if (column < 0) {
+            std::fprintf(stderr, "kovaro-cli: unknown column '%.*s' (use a ColumnId 0-37 or a short title)\n",
+                         int(name.size()), name.data());
+            return std::nullopt;
+        }
+        columns.push_back(ColumnId(column));
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return columns;
+}
+
+// A configuration that shows exactly `columns` in the given order, so that the
+// CSV fields come out of the same column choice as the export's.
+ColumnTable TableShowing(const std::vector<ColumnId>& columns)
+{
+    ColumnTable table = DefaultColumnInfo;
+    std::vector<bool> listed(kColumnCount, false);
+    int32_t position = 0;
+    for (ColumnId column : columns) {
+        if (listed[size_t(column)])
+            continue;
+        listed[size_t(column)] = true;
+        table[size_t(column)].shown = 1;
+        table[size_t(column)].order = position++;
+    }
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (!listed[size_t(column)]) {
+            table[size_t(column)].shown = 0;
+            table[size_t(column)].order = position++;
+        }
+    }
+    return table;
+}
+
 std::string BytesHex(const CCCPacket& p)
 {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    for (int i = 0; i < p.msgByteCount; ++i) {
+    const int count = std::clamp(p.msgByteCount, 0, kMaxMsgBytes);
+    for (int i = 0; i < count; ++i) {
         if (i)
             text += ' ';
-        text += Format("%02X", p.msgBytes[size_t(i)]);
+        text += kDigits[p.msgBytes[size_t(i)] >> 4];
+        text += kDigits[p.msgBytes[size_t(i)] & 0xF];
     }
     return text;
 }
 
 std::string MessageTypeOf(const CCCPacket& p) { return IsValidMessage(p) ? MessageTypeName(p) : std::string(); }
 
-void PrintJson(const CCCPacket& p)
+void PrintJson(CCCPacket& p, int64_t idleTimeUs, bool reverseCurrent)
 {
     nlohmann::ordered_json j;
     j["index"] = p.index;
@@ -46,38 +140,91 @@ void PrintJson(const CCCPacket& p)
     j["avgUiUs"] = std::round(double(p.avgUiUs) * 1000.0) / 1000.0;
     j["senderSide"] = p.senderSide;
     j["messageType"] = MessageTypeOf(p);
-    std::printf("%s\n", j.dump().c_str());
+    j["description"] = DescriptionText(p);
+    nlohmann::ordered_json columns = nlohmann::ordered_json::object();
+    for (int column = 0; column < kColumnCount; ++column)
+        columns[std::string(ColumnShortTitle(column))] = ColumnText(p, column, reverseCurrent, idleTimeUs);
+    j["columns"] = std::move(columns);
+    // Texts are bytes as decoded; a byte dump may hold any value.
+    std::printf("%s\n", j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
 }
 
-void PrintTableHeader()
+// One row of left-aligned cells two spaces apart, without trailing blanks.
+void PrintRow(const std::vector<std::string>& cells, const std::vector<size_t>& widths)
 {
-    std::printf("%7s %14s %-3s %-11s %-16s %-6s %-28s %s\n", "#", "Time(us)", "CC", "SOP", "CRC", "Sender",
-                "Type", "Bytes");
+    std::string line;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i) {
+            const size_t pad = widths[i - 1] - cells[i - 1].size() + 2;
+            line.append(pad, ' ');
+        }
+        line += cells[i];
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void PrintTableRow(const CCCPacket& p)
+void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool reverseCurrent)
 {
-    std::printf("%7d %14llu %-3s %-11s %-16s %-6u %-28s %s\n", p.index, static_cast<unsigned long long>(p.relTimeUs),
-                p.channel ? "2" : "1", OrderedSetText(p).c_str(), CrcText(p).c_str(), p.senderSide,
-                MessageTypeOf(p).c_str(), BytesHex(p).c_str());
+    std::vector<std::string> cells(columns.size());
+    std::vector<size_t> widths(columns.size());
+    for (size_t c = 0; c < columns.size(); ++c) {
+        cells[c] = ColumnShortTitle(columns[c]);
+        widths[c] = cells[c].size();
+    }
+    // The widths come from every row first, so that the table is aligned
+    // without holding all texts of a long capture at once.
+    IdleTimeClock clock;
+    for (size_t i = 0; i < store.PacketCount(); ++i) {
+        CCCPacket& p = *store.PacketAt(i);
+        const int64_t idle = clock.Next(p);
+        for (size_t c = 0; c < columns.size(); ++c)
+            widths[c] = std::max(widths[c], ColumnText(p, columns[c], reverseCurrent, idle).size());
+    }
+    PrintRow(cells, widths);
+    clock.Reset();
+    for (size_t i = 0; i < store.PacketCount(); ++i) {
+        CCCPacket& p = *store.PacketAt(i);
+        const int64_t idle = clock.Next(p);
+        for (size_t c = 0; c < columns.size(); ++c)
+            cells[c] = ColumnText(p, columns[c], reverseCurrent, idle);
+        PrintRow(cells, widths);
+    }
 }
 
 }  // namespace
 
-int RunDecode(const std::string& path, DecodeFormat format)
+int RunDecode(const std::string& path, const DecodeOptions& options)
 {
+    const std::optional<std::vector<ColumnId>> columns = ParseColumns(options.columns);
+    if (!columns)
+        return 2;
     TerminalStatus status;
     CCaptureStore store(&status);
     if (!LoadCapture(store, path))
         return 1;
-    if (format == DecodeFormat::Table)
-        PrintTableHeader();
-    for (size_t i = 0; i < store.PacketCount(); ++i) {
-        const CCCPacket& p = *store.PacketAt(i);
-        if (format == DecodeFormat::Jsonl)
-            PrintJson(p);
-        else
-            PrintTableRow(p);
+    switch (options.format) {
+    case DecodeFormat::Table:
+        PrintTable(store, *columns, options.reverseCurrent);
+        break;
+    case DecodeFormat::Csv: {
+        const ColumnTable table = TableShowing(*columns);
+        IdleTimeClock clock;
+        for (size_t i = 0; i < store.PacketCount(); ++i) {
+            CCCPacket& p = *store.PacketAt(i);
+            const std::string row = CsvRow(p, true, options.reverseCurrent, clock.Next(p), table);
+            std::printf("%s\n", row.c_str());
+        }
+        break;
+    }
+    case DecodeFormat::Jsonl: {
+        IdleTimeClock clock;
+        for (size_t i = 0; i < store.PacketCount(); ++i) {
+            CCCPacket& p = *store.PacketAt(i);
+            PrintJson(p, clock.Next(p), options.reverseCurrent);
+        }
+        break;
+    }
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -12,11 +12,18 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
 
     std::string decodePath;
-    DecodeFormat format = DecodeFormat::Table;
-    const std::map<std::string, DecodeFormat> formats{{"table", DecodeFormat::Table}, {"jsonl", DecodeFormat::Jsonl}};
+    DecodeOptions decodeOptions;
+    const std::map<std::string, DecodeFormat> formats{
+        {"table", DecodeFormat::Table}, {"csv", DecodeFormat::Csv}, {"jsonl", DecodeFormat::Jsonl}};
     CLI::App* decode = app.add_subcommand("decode", "Print every packet of a record file");
     decode->add_option("FILE", decodePath, "record file (.kvr)")->required();
-    decode->add_option("--format", format, "table or jsonl")->transform(CLI::CheckedTransformer(formats));
+    decode->add_option("--format", decodeOptions.format, "table, csv or jsonl")
+        ->transform(CLI::CheckedTransformer(formats));
+    decode->add_option("--columns", decodeOptions.columns,
+                       "columns of the table and csv formats: comma-separated ColumnIds (0-37) or short titles, "
+                       "or 'all'; default: the message list's default columns");
+    decode->add_flag("--reverse-current", decodeOptions.reverseCurrent,
+                     "show the VBUS and CC currents with the opposite sign");
 
     std::string infoPath;
     CLI::App* info = app.add_subcommand("info", "Print the summary of a record file");
@@ -38,7 +45,7 @@ int main(int argc, char** argv)
     if (*simulate)
         return RunSimulate(sim);
     if (*decode)
-        return RunDecode(decodePath, format);
+        return RunDecode(decodePath, decodeOptions);
     if (*info)
         return RunInfo(infoPath);
     return 1;

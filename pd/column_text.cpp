@@ -1,0 +1,335 @@
+#include "pd/column_text.h"
+
+#include <string>
+
+#include "capture/capture_store.h"
+#include "capture/text_format.h"
+#include "capture/vbus_info.h"
+#include "pd/message_header.h"
+#include "pd/message_types.h"
+#include "pd/ordered_set.h"
+#include "pd/packet_texts.h"
+#include "pd/pd_texts.h"
+
+namespace kovaro {
+namespace {
+
+constexpr int64_t kNoKey = -1;
+
+bool Valid(const CCCPacket& p) { return p.preambleFound && p.crcGood; }
+
+// Header-derived texts also need the header among the counted bytes: a
+// message of fewer than two bytes can still pass its CRC, and its header
+// field would then be read from the CRC.
+bool ValidHeader(const CCCPacket& p) { return Valid(p) && p.msgByteCount >= kDataObjectOffset; }
+
+bool ValidExtendedHeader(const CCCPacket& p)
+{
+    return ValidHeader(p) && IsExtendedMessage(p) && p.msgByteCount >= kExtendedDataOffset;
+}
+
+// The sort keys of the header fields ask only for the CRC.
+bool KeyedHeader(const CCCPacket& p) { return p.crcGood && p.msgByteCount >= kDataObjectOffset; }
+
+bool KeyedExtendedHeader(const CCCPacket& p)
+{
+    return KeyedHeader(p) && IsExtendedMessage(p) && p.msgByteCount >= kExtendedDataOffset;
+}
+
+bool ConditionHolds(CCCPacket& p, ColumnCondition condition)
+{
+    switch (condition) {
+    case ColumnCondition::Always:
+        return true;
+    case ColumnCondition::Supply:
+        return AttachSupplySample(p);
+    case ColumnCondition::Preamble:
+        return p.preambleFound;
+    case ColumnCondition::Valid:
+        return ValidHeader(p);
+    case ColumnCondition::ValidRev30:
+        return ValidHeader(p) && HeaderRevision30OrLater(messageHeader(p));
+    case ColumnCondition::ValidExtended:
+        return ValidExtendedHeader(p);
+    case ColumnCondition::SopKind:
+        return IsSopKind(p.orderedSet);
+    }
+    return false;
+}
+
+// The packet's snapshot as a sample, so that the columns print supply values
+// exactly as the export and the graph read-outs do.
+CVbusInfo SupplyOf(const CCCPacket& p)
+{
+    CVbusInfo info;
+    info.relTimeUs = p.relTimeUs;
+    info.vbusMv = p.vbusMv;
+    info.cc1Mv = p.cc1Mv;
+    info.cc2Mv = p.cc2Mv;
+    info.vbusMa = p.vbusMa;
+    info.cc1Ma = p.cc1Ma;
+    info.cc2Ma = p.cc2Ma;
+    info.store = p.store;
+    return info;
+}
+
+std::string Decimal(long long value) { return Format("%lld", value); }
+
+std::string AverageUiText(float avgUiUs)
+{
+    std::string text = Format("%.3f", double(avgUiUs));
+    if (AvgUiOutOfRange(avgUiUs))
+        text += "(Bad)";
+    return text;
+}
+
+std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent, int64_t idleTimeUs)
+{
+    const uint16_t header = messageHeader(p);
+    switch (column) {
+    case kColNumber:
+        return Decimal(p.index);
+    case kColIdleTime:
+        return TimeText(idleTimeUs);
+    case kColTimestamp:
+        return TimeText(PacketDisplayTime(p));
+    case kColPacketLength:
+        return Decimal(PacketLengthUs(p));
+    case kColVbusVoltage:
+        return VbusVoltageText(SupplyOf(p));
+    case kColVbusCurrent:
+        return VbusCurrentText(SupplyOf(p), reverseCurrent);
+    case kColChannel:
+        return Format("CC%d", int(p.channel + 1));
+    case kColOrderedSet:
+        return OrderedSetText(p);
+    case kColPowerRole:
+        return PowerRoleText(p);
+    case kColDataRole:
+        return DataRoleText(p);
+    case kColCablePlug:
+        return CablePlugText(p);
+    case kColMessageType:
+        return MessageTypeName(p);
+    case kColMessageId:
+        return Decimal(HeaderMessageId(header));
+    case kColRevision:
+        return RevisionText(p);
+    case kColObjectCount:
+        return Decimal(HeaderObjectCount(header));
+    case kColExtended:
+        return Decimal((header & kHeaderExtended) != 0);
+    case kColExtHeader:
+        return Format("%04Xh", unsigned(extendedHeader(p)));
+    case kColExtChunked:
+        return Decimal(ExtHeaderChunked(extendedHeader(p)));
+    case kColExtChunkNumber:
+        return Decimal(ExtHeaderChunkNumber(extendedHeader(p)));
+    case kColExtRequestChunk:
+        return Decimal(ExtHeaderRequestChunk(extendedHeader(p)));
+    case kColExtDataSize:
+        return Decimal(ExtHeaderDataSize(extendedHeader(p)));
+    case kColDescription:
+        return DescriptionText(p);
+    case kColMessageSize:
+        return Decimal(p.msgByteCount);
+    case kColHeader:
+        return Format("%04Xh", unsigned(header));
+    case kColDataObjects:
+        return IsExtendedMessage(p) ? ExtendedDataHex(p) : DataObjectsText(p);
+    case kColPayload:
+        return SymbolListText(p);
+    case kColCrc:
+        return CrcText(p);
+    case kColEdges:
+        return Decimal(p.edgeCount);
+    case kColCc1Voltage:
+        return CcVoltageText(p.cc1Mv);
+    case kColCc1Current:
+        return CcCurrentText(p.cc1Ma, reverseCurrent);
+    case kColCc2Voltage:
+        return CcVoltageText(p.cc2Mv);
+    case kColCc2Current:
+        return CcCurrentText(p.cc2Ma, reverseCurrent);
+    case kColBmc:
+        return BitsText(p);
+    case kColPreambleLength:
+        return Decimal(p.preambleLength);
+    case kColAverageUi:
+        return AverageUiText(p.avgUiUs);
+    case kColMessageBytesHex:
+        return MessageBytesHex(p);
+    case kColMessageBytesAscii:
+        return MessageBytesAscii(p);
+    case kColVbusWattage:
+        return VbusPowerText(SupplyOf(p), reverseCurrent);
+    }
+    return {};
+}
+
+void ToUpperAscii(std::string& text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+}
+
+}  // namespace
+
+bool AttachSupplySample(CCCPacket& packet)
+{
+    if (packet.hasVbusInfo)
+        return true;
+    if (!packet.store)
+        return false;
+    const CVbusInfo* sample = packet.store->SampleAtTime(PacketDisplayTime(packet));
+    if (!sample)
+        return false;
+    packet.vbusMv = sample->vbusMv;
+    packet.vbusMa = sample->vbusMa;
+    packet.cc1Mv = sample->cc1Mv;
+    packet.cc2Mv = sample->cc2Mv;
+    packet.cc1Ma = sample->cc1Ma;
+    packet.cc2Ma = sample->cc2Ma;
+    packet.hasVbusInfo = true;
+    return true;
+}
+
+bool ColumnHasText(CCCPacket& packet, int column)
+{
+    return IsColumnId(column) && ConditionHolds(packet, ColumnSpecOf(ColumnId(column)).condition);
+}
+
+std::string ColumnText(CCCPacket& packet, int column, bool reverseCurrent, int64_t idleTimeUs)
+{
+    if (!ColumnHasText(packet, column))
+        return {};
+    return UnconditionalText(packet, ColumnId(column), reverseCurrent, idleTimeUs);
+}
+
+int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs)
+{
+    if (!IsColumnId(column))
+        return kNoKey;
+    // The supply keys are the values the column shows, so a packet without a
+    // snapshot of its own sorts by the sample its text uses.
+    if (IsSupplyColumn(column))
+        AttachSupplySample(packet);
+    const uint16_t header = messageHeader(packet);
+    const uint16_t extHeader = extendedHeader(packet);
+    switch (ColumnId(column)) {
+    case kColNumber:
+        return packet.index;
+    case kColIdleTime:
+        return idleTimeUs;
+    case kColTimestamp:
+        return int64_t(packet.relTimeUs);
+    case kColPacketLength:
+        return PacketLengthUs(packet);
+    case kColVbusVoltage:
+        return packet.vbusMv;
+    case kColVbusCurrent:
+        return packet.vbusMa;
+    case kColChannel:
+        return packet.channel;
+    case kColOrderedSet:
+        return packet.orderedSet;
+    case kColPowerRole:
+        return KeyedHeader(packet) ? int64_t(HeaderPowerRoleSource(header)) : kNoKey;
+    case kColDataRole:
+        return KeyedHeader(packet) ? int64_t(HeaderDataRoleDfp(header)) : kNoKey;
+    case kColCablePlug:
+        return KeyedHeader(packet) &&
+                       (packet.orderedSet == kOsSopPrime || packet.orderedSet == kOsSopDoublePrime)
+                   ? int64_t(HeaderFromCablePlug(header))
+                   : kNoKey;
+    case kColMessageType:
+        return KeyedHeader(packet) ? int64_t(MessageTypeCode(packet)) : kNoKey;
+    case kColMessageId:
+        return KeyedHeader(packet) ? int64_t(HeaderMessageId(header)) : kNoKey;
+    case kColRevision:
+        return KeyedHeader(packet) ? int64_t(HeaderRevision(header)) : kNoKey;
+    case kColObjectCount:
+        return KeyedHeader(packet) ? int64_t(HeaderObjectCount(header)) : kNoKey;
+    case kColExtended:
+        return KeyedHeader(packet) && HeaderRevision30OrLater(header) ? int64_t((header & kHeaderExtended) != 0)
+                                                                      : kNoKey;
+    case kColExtHeader:
+        return KeyedExtendedHeader(packet) ? int64_t(extHeader) : kNoKey;
+    case kColExtChunked:
+        return KeyedExtendedHeader(packet) ? int64_t(ExtHeaderChunked(extHeader)) : kNoKey;
+    case kColExtChunkNumber:
+        return KeyedExtendedHeader(packet) ? int64_t(ExtHeaderChunkNumber(extHeader)) : kNoKey;
+    case kColExtRequestChunk:
+        return KeyedExtendedHeader(packet) ? int64_t(ExtHeaderRequestChunk(extHeader)) : kNoKey;
+    case kColExtDataSize:
+        return KeyedExtendedHeader(packet) ? int64_t(ExtHeaderDataSize(extHeader)) : kNoKey;
+    case kColMessageSize:
+        return packet.crcGood ? int64_t(packet.msgByteCount) : kNoKey;
+    case kColHeader:
+        return KeyedHeader(packet) ? int64_t(header) : kNoKey;
+    case kColCrc:
+        return int64_t(packet.crcReceived);
+    case kColEdges:
+        return packet.edgeCount;
+    case kColCc1Voltage:
+        return packet.cc1Mv;
+    case kColCc1Current:
+        return packet.cc1Ma;
+    case kColCc2Voltage:
+        return packet.cc2Mv;
+    case kColCc2Current:
+        return packet.cc2Ma;
+    case kColPreambleLength:
+        return packet.preambleFound ? int64_t(packet.preambleLength) : kNoKey;
+    case kColAverageUi:
+        return packet.preambleFound ? int64_t(packet.avgUiUs * 1000.0f) : kNoKey;
+    case kColVbusWattage:
+        return int64_t(packet.vbusMa) * int64_t(packet.vbusMv);
+    case kColDescription:
+    case kColDataObjects:
+    case kColPayload:
+    case kColBmc:
+    case kColMessageBytesHex:
+    case kColMessageBytesAscii:
+        return kNoKey;
+    }
+    return kNoKey;
+}
+
+int FindColumnContaining(CCCPacket& packet, std::string_view text, bool reverseCurrent, int64_t idleTimeUs)
+{
+    std::string wanted(text);
+    ToUpperAscii(wanted);
+    for (int column = 0; column < kColumnCount; ++column) {
+        std::string shown = ColumnText(packet, column, reverseCurrent, idleTimeUs);
+        ToUpperAscii(shown);
+        if (shown.find(wanted) != std::string::npos)
+            return column;
+    }
+    return -1;
+}
+
+std::string CsvRow(CCCPacket& packet, bool onlyShown, bool reverseCurrent, int64_t idleTimeUs,
+                   const ColumnTable& table)
+{
+    std::string row;
+    for (ColumnId column : CsvColumns(table, onlyShown)) {
+        row += ",\"";
+        row += ColumnText(packet, column, reverseCurrent, idleTimeUs);
+        row += '"';
+    }
+    return row;
+}
+
+int64_t IdleTimeClock::Next(const CCCPacket& packet)
+{
+    // Wrapping arithmetic: a damaged time may be anything, the clock never traps.
+    const uint64_t t = uint64_t(PacketDisplayTime(packet));
+    const int64_t idle = int64_t(t - uint64_t(previousEndUs_));
+    previousEndUs_ = int64_t(t + uint64_t(PacketLengthUs(packet)));
+    return idle;
+}
+
+}  // namespace kovaro

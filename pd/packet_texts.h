@@ -1,0 +1,41 @@
+#pragma once
+// The texts of one packet that the columns, the export, the graph and the
+// status bar share: the time text, the description of a message, and the
+// dumps of its data objects, bytes and bits.
+#include <cstdint>
+#include <string>
+
+#include "capture/cc_packet.h"
+
+namespace kovaro {
+
+// The one time format of the program: sign (a space when not negative), then
+// hours, minutes, seconds, milliseconds and microseconds, leaving out the
+// leading zero units.
+std::string TimeText(int64_t microseconds);
+
+// The packet's time as the views show it: relTimeUs minus the store's origin.
+int64_t PacketDisplayTime(const CCCPacket& packet);
+// The packet's duration from its edge timing, microseconds.
+int64_t PacketLengthUs(const CCCPacket& packet);
+// An average unit interval outside the 300 kbit/s tolerance. The limits are
+// single-precision values, so 3.7 read back from a float is still in range.
+bool AvgUiOutOfRange(float avgUiUs);
+
+// The one-line summary of a valid SOP* message, by its class and type; empty
+// for the messages without one.
+std::string DescriptionText(const CCCPacket& packet);
+// "[n]:%08Xh " per received data object; empty for an extended message.
+std::string DataObjectsText(const CCCPacket& packet);
+// The data bytes of an extended message (of this chunk when it is chunked),
+// as far as the Data Size announces them and the packet holds them.
+std::string ExtendedDataHex(const CCCPacket& packet);
+// The counted message bytes in hex, separated by spaces; SOP* packets only.
+std::string MessageBytesHex(const CCCPacket& packet);
+// The counted message bytes as characters, "." for the unprintable; SOP*
+// packets only.
+std::string MessageBytesAscii(const CCCPacket& packet);
+// The extracted bits as 0 and 1, then " (%dbits)".
+std::string BitsText(const CCCPacket& packet);
+
+}  // namespace kovaro

@@ -1,6 +1,7 @@
 #include "app/font_description.h"
 
 #include "app/le_bytes.h"
+#include "views/utf16_text.h"
 
 namespace kovaro {
 
@@ -103,35 +104,6 @@ std::string FontDescription::FaceNameUtf8() const
     return out;
 }
 
-void FontDescription::SetFaceNameUtf8(const std::string& name)
-{
-    faceName.clear();
-    for (size_t i = 0; i < name.size();) {
-        const auto c = uint8_t(name[i]);
-        uint32_t cp = 0xFFFD;
-        size_t len = 1;
-        if (c < 0x80) {
-            cp = c;
-        } else if ((c & 0xE0) == 0xC0 && i + 1 < name.size()) {
-            cp = ((c & 0x1Fu) << 6) | (uint8_t(name[i + 1]) & 0x3Fu);
-            len = 2;
-        } else if ((c & 0xF0) == 0xE0 && i + 2 < name.size()) {
-            cp = ((c & 0x0Fu) << 12) | ((uint8_t(name[i + 1]) & 0x3Fu) << 6) | (uint8_t(name[i + 2]) & 0x3Fu);
-            len = 3;
-        } else if ((c & 0xF8) == 0xF0 && i + 3 < name.size()) {
-            cp = ((c & 0x07u) << 18) | ((uint8_t(name[i + 1]) & 0x3Fu) << 12) |
-                 ((uint8_t(name[i + 2]) & 0x3Fu) << 6) | (uint8_t(name[i + 3]) & 0x3Fu);
-            len = 4;
-        }
-        i += len;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            faceName.push_back(char16_t(0xD800 + (cp >> 10)));
-            faceName.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            faceName.push_back(char16_t(cp));
-        }
-    }
-}
+void FontDescription::SetFaceNameUtf8(const std::string& name) { faceName = Utf8ToUtf16(name); }
 
 }  // namespace kovaro

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "capture/capture_store.h"
+#include "bench_scenarios.h"
 #include "capture/record_file_writer.h"
 #include "sim/scenario.h"
 #include "sim/stream_source.h"
@@ -14,27 +15,6 @@ namespace kovaro {
 namespace {
 
 constexpr uint64_t kFileBytes = 64u << 20;
-
-// Dense traffic: a negotiation, answered message by message, every 10 ms.
-constexpr const char* kTraffic = R"(0ms attach
-150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-repeat 10ms
-+100us SOP Request from=snk 0x2104B12C
-+100us SOP GoodCRC
-+100us SOP Accept from=src
-+100us SOP GoodCRC
-+100us SOP PS_RDY from=src
-+100us SOP GoodCRC
-+100us SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-)";
-
-// A sink attached and silent, sampled every millisecond.
-constexpr const char* kIdle = R"(0ms attach
-repeat 100ms
-+50ms load 500
-)";
 
 std::string MakeFile(const char* name, const char* scenarioText, unsigned intervalMs)
 {
@@ -95,13 +75,13 @@ void Load(benchmark::State& state, const std::string& path)
 
 void BM_LoadTrafficHeavy(benchmark::State& state)
 {
-    static const std::string path = MakeFile("kovaro-bench-traffic.kvr", kTraffic, 10);
+    static const std::string path = MakeFile("kovaro-bench-traffic.kvr", bench::kDenseTraffic, 10);
     Load(state, path);
 }
 
 void BM_LoadIdleHeavy(benchmark::State& state)
 {
-    static const std::string path = MakeFile("kovaro-bench-idle.kvr", kIdle, 1);
+    static const std::string path = MakeFile("kovaro-bench-idle.kvr", bench::kIdleSink, 1);
     Load(state, path);
 }
 

@@ -29,4 +29,9 @@ struct SimulateOptions {
 };
 int RunSimulate(const SimulateOptions& options);
 
+// The tree of one packet and the field list of one of its nodes (by default
+// the node the tree selects).
+int RunFields(const std::string& path, long long packetNumber, const std::string& node);
+int RunFieldsDumpTables();
+
 }  // namespace kovaro::cli

@@ -1,7 +1,9 @@
 // kovaro-cli: capture decoding and file tools for scripts and terminals.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <map>
+#include <string>
 
 #include "commands.h"
 
@@ -40,6 +42,18 @@ int main(int argc, char** argv)
     simulate->add_option("--tick-divisor", sim.tickDivisor, "edge counter at 48 MHz / divisor")
         ->check(CLI::Range(1, 256));
     simulate->add_option("--interval-ms", sim.intervalMs, "sampling interval")->check(CLI::Range(1, 1000));
+    std::string fieldsPath;
+    long long fieldsPacket = -1;
+    std::string fieldsNode;
+    bool dumpTables = false;
+    CLI::App* fields = app.add_subcommand("fields", "Print the decoded tree and field list of one packet");
+    CLI::Option* fieldsFile = fields->add_option("FILE", fieldsPath, "record file (.kvr)");
+    CLI::Option* packetOption = fields->add_option("--packet", fieldsPacket, "packet number, from 0 (\"Packet #N\")");
+    CLI::Option* nodeOption =
+        fields->add_option("--node", fieldsNode, "tree node code in hexadecimal (default: the node the tree selects)");
+    CLI::Option* dumpOption =
+        fields->add_flag("--dump-tables", dumpTables, "print every field table and value list instead");
+    dumpOption->excludes(fieldsFile)->excludes(packetOption)->excludes(nodeOption);
 
     CLI11_PARSE(app, argc, argv);
     if (*simulate)
@@ -48,5 +62,14 @@ int main(int argc, char** argv)
         return RunDecode(decodePath, decodeOptions);
     if (*info)
         return RunInfo(infoPath);
+    if (*fields) {
+        if (dumpTables)
+            return RunFieldsDumpTables();
+        if (fieldsPath.empty() || packetOption->count() == 0) {
+            std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
+            return 1;
+        }
+        return RunFields(fieldsPath, fieldsPacket, fieldsNode);
+    }
     return 1;
 }

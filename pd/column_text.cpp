@@ -1,5 +1,7 @@
 #include "pd/column_text.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "capture/capture_store.h"
@@ -167,6 +169,20 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
     return {};
 }
 
+// Nanoseconds, truncated; a value no integer can hold (a damaged or
+// unmeasured interval) is limited instead of converted undefined.
+int64_t UiKeyNs(float avgUiUs)
+{
+    const float ns = avgUiUs * 1000.0f;
+    if (std::isnan(ns))
+        return 0;
+    if (ns >= 9.2e18f)
+        return std::numeric_limits<int64_t>::max();
+    if (ns <= -9.2e18f)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(ns);
+}
+
 void ToUpperAscii(std::string& text)
 {
     for (char& c : text) {
@@ -284,7 +300,7 @@ int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs)
     case kColPreambleLength:
         return packet.preambleFound ? int64_t(packet.preambleLength) : kNoKey;
     case kColAverageUi:
-        return packet.preambleFound ? int64_t(packet.avgUiUs * 1000.0f) : kNoKey;
+        return packet.preambleFound ? UiKeyNs(packet.avgUiUs) : kNoKey;
     case kColVbusWattage:
         return int64_t(packet.vbusMa) * int64_t(packet.vbusMv);
     case kColDescription:

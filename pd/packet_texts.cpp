@@ -125,7 +125,9 @@ int64_t PacketLengthUs(const CCCPacket& packet)
     return int64_t(packet.widthSum) * int64_t(packet.tickDivisor) / 48;
 }
 
-bool AvgUiOutOfRange(float avgUiUs) { return avgUiUs < kMinUiUs || avgUiUs > kMaxUiUs; }
+// Written as "not within" so that a NaN, which compares false both ways,
+// counts as out of range too.
+bool AvgUiOutOfRange(float avgUiUs) { return !(avgUiUs >= kMinUiUs && avgUiUs <= kMaxUiUs); }
 
 std::string DescriptionText(const CCCPacket& packet)
 {
@@ -217,13 +219,17 @@ std::string BitsText(const CCCPacket& packet)
 {
     const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
     std::string text;
-    text.reserve(count + 20);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t bit = packet.bits[i];
-        if (bit <= 9)
-            text += char('0' + bit);
-        else
-            text += Format("%d", int(bit));
+    text.reserve(count + 20);  // room for the bit count as well
+    text.resize(count);
+    size_t at = 0;
+    for (; at < count && packet.bits[at] <= 9; ++at)
+        text[at] = char('0' + packet.bits[at]);
+    if (at < count) {
+        // Bit extraction stores 0 and 1 only; anything else is still shown
+        // as its number rather than as a wrong digit.
+        text.resize(at);
+        for (; at < count; ++at)
+            text += Format("%d", int(packet.bits[at]));
     }
     text += Format(" (%dbits)", int(packet.bitCount));
     return text;

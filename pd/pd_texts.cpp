@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "capture/text_format.h"
 #include "pd/message_header.h"
@@ -19,15 +20,30 @@ constexpr std::array<const char*, 6> kOrderedSetTexts = {
     nullptr, "SOP", "SOP'", "SOP''", "Hard Reset", "Cable Reset",
 };
 
-struct KCodeText {
-    uint8_t code;
-    const char* text;
-};
+// The K-codes' texts; data nibbles are one hex digit and invalid symbols
+// show nothing. A list of all columns builds this text for every row, so it
+// is written piece by piece rather than through a formatted print per symbol.
+std::string_view KCodeText(uint8_t code)
+{
+    switch (code) {
+    case kSymbolSync1:
+        return "[SYNC-1]";
+    case kSymbolSync2:
+        return "[SYNC-2]";
+    case kSymbolSync3:
+        return "[SYNC-3]";
+    case kSymbolRst1:
+        return "[RST-1]";
+    case kSymbolRst2:
+        return "[RST-2]";
+    case kSymbolEop:
+        return "[EOP]";
+    default:
+        return {};
+    }
+}
 
-constexpr KCodeText kKCodeTexts[] = {
-    {kSymbolSync1, "[SYNC-1]"}, {kSymbolSync2, "[SYNC-2]"}, {kSymbolSync3, "[SYNC-3]"},
-    {kSymbolRst1, "[RST-1]"},   {kSymbolRst2, "[RST-2]"},   {kSymbolEop, "[EOP]"},
-};
+constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 }  // namespace
 
@@ -71,18 +87,20 @@ std::string CablePlugText(const CCCPacket& packet)
 
 std::string SymbolListText(const CCCPacket& packet)
 {
-    std::string text;
     const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
+    size_t length = 0;
     for (size_t i = 0; i < count; ++i) {
         const uint8_t code = packet.symbols[i];
-        if (IsDataSymbol(code)) {
-            text += Format("%X", unsigned(code));
-            continue;
-        }
-        for (const KCodeText& k : kKCodeTexts) {
-            if (k.code == code)
-                text += k.text;
-        }
+        length += IsDataSymbol(code) ? 1 : KCodeText(code).size();
+    }
+    std::string text;
+    text.reserve(length);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t code = packet.symbols[i];
+        if (IsDataSymbol(code))
+            text += kHexDigits[code];
+        else
+            text += KCodeText(code);
     }
     return text;
 }

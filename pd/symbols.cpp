@@ -35,15 +35,17 @@ int32_t DecodeSymbols(CCCPacket& packet)
     // bitCount is trusted only as far as the bit array really reaches.
     const int32_t bitCount = std::clamp<int32_t>(
         packet.bitCount, 0, int32_t(std::min<size_t>(packet.bits.size(), INT32_MAX)));
-    const size_t room = (size_t(bitCount) + 4) / kBitsPerSymbol;
+    const size_t room = bitCount > packet.firstDataBit
+                            ? (size_t(bitCount - packet.firstDataBit) + 4) / kBitsPerSymbol
+                            : 0;
     packet.symbols.reserve(room);
 
     for (int32_t p = packet.firstDataBit; p < bitCount - 4 && packet.symbols.size() < room;
          p += kBitsPerSymbol) {
         uint8_t value = 0;
+        // Without a branch per bit: the bits of a message are random.
         for (int k = 0; k < kBitsPerSymbol; ++k)
-            if (packet.bits[size_t(p + k)] != 0)
-                value |= uint8_t(1u << k);
+            value |= uint8_t((packet.bits[size_t(p + k)] != 0) << k);
         const uint8_t code = SymbolFromFiveBits(value);
         if (code == kSymbolEop) {
             packet.eopPos = p;

@@ -1,14 +1,14 @@
 #include "sim/analyzer_stream.h"
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 
 namespace kovaro::sim {
 
 namespace {
 
-constexpr uint64_t kCounterPeriod = 256;
+constexpr double kClockPerUs = kTickClockHz / 1e6;
+// Blocks the analyzer holds back at most while it waits to anchor an untimed line.
+constexpr size_t kMaxHeldBlocks = 8;
 
 void PutLe16(uint8_t* p, uint16_t v)
 {
@@ -22,154 +22,44 @@ void PutLe32(uint8_t* p, uint32_t v)
         p[i] = uint8_t(v >> (8 * i));
 }
 
-// The whole-microsecond stamp at which a host anchors exactly on `tick`, if any.
-std::optional<uint32_t> StampFor(uint64_t tick, int divisor)
+// Settings the analyzer cannot take are brought into its range.
+AnalyzerConfig Normalized(AnalyzerConfig c)
 {
-    const uint64_t d = uint64_t(divisor);
-    const uint64_t stamp = (tick * d + 47) / 48;
-    if (stamp * 48 / d != tick)
-        return std::nullopt;
-    return uint32_t(stamp);
+    // The divisor word holds divisor - 1 in a byte, and a word of 0 means 20: 1 cannot be sent.
+    c.tickDivisor = std::clamp(c.tickDivisor, 2, 256);
+    c.samplesPerBlock = std::clamp(c.samplesPerBlock, 1, int(kSamplesPerBlockMax));
+    c.samplingIntervalMs = std::clamp<uint32_t>(c.samplingIntervalMs, 1, 1000);
+    std::sort(c.lostEdgeBlocks.begin(), c.lostEdgeBlocks.end());
+    return c;
+}
+
+// Where the lines' idle fillers may start. The host extends each line's stamps
+// from the first one it sees, taken as before the 32-bit wrap; so a line's
+// first block, and the anchor stamp it may carry two periods later, must come
+// before the wrap. The analyzer ran before the stream started, so its first
+// blocks may begin a little earlier than the stream.
+uint64_t IdleSince(uint64_t startUs, int divisor)
+{
+    const uint64_t wrapTick = TicksFromUs(uint64_t(1) << 32, divisor);
+    return std::min(TicksFromUs(startUs, divisor), wrapTick - 3 * 256);
 }
 
 }  // namespace
 
-EdgeChannel::EdgeChannel(uint64_t startTick, int tickDivisor, int anchoringBlock)
-    : divisor_(tickDivisor), pos_(startTick / kCounterPeriod * kCounterPeriod)
-{
-    // The line counts as idle since a counter wrap, as if a filler had just
-    // been sent for it with 0 as the previous byte. The wrap is chosen so that
-    // block `anchoringBlock`, all fillers, can anchor the host (see FindAnchor).
-    const uint64_t blockTicks = kEdgeBytesPerBlock * kCounterPeriod * uint64_t(anchoringBlock);
-    while (!StampFor(pos_ + blockTicks + 2 * kCounterPeriod, divisor_))
-        pos_ += kCounterPeriod;
-}
-
-uint64_t EdgeChannel::NextFillerTick() const
-{
-    if (refByte_ > 0)
-        return pos_ + kCounterPeriod - refByte_;
-    // The host reads the first filler after an edge at counter value 0 as "no
-    // time passed": the edge sat on the wrap, so that filler belongs to it and
-    // follows at once.
-    return repeats_ == 0 ? pos_ : pos_ + kCounterPeriod;
-}
-
-void EdgeChannel::ProduceUntil(uint64_t limit)
-{
-    for (;;) {
-        const uint64_t filler = NextFillerTick();
-        uint64_t edge = UINT64_MAX;
-        if (head_ < pending_.size()) {
-            edge = std::max(pending_[head_], pos_);
-            if (anyEdge_)
-                edge = std::max(edge, lastEdge_ + 1);
-        }
-        // A wrap at the edge's own tick goes first; an edge at counter 0 after
-        // a filler is then read as "no further ticks".
-        if (filler <= limit && filler <= edge) {
-            EmitFiller();
-        } else if (edge <= limit) {
-            if (uint8_t(edge) == lastByte_) {
-                // The host would take it for a filler; the analyzer registers
-                // such an edge one tick later.
-                pending_[head_] = edge + 1;
-                continue;
-            }
-            ++head_;
-            EmitEdge(edge);
-        } else {
-            return;
-        }
-    }
-}
-
-void EdgeChannel::EmitFiller()
-{
-    const uint64_t before = pos_;
-    ++repeats_;
-    if (refByte_ > 0)
-        pos_ += kCounterPeriod - refByte_;
-    else if (repeats_ >= 2)
-        pos_ += kCounterPeriod;
-    refByte_ = 0;
-    Append(lastByte_, before, false);
-}
-
-void EdgeChannel::EmitEdge(uint64_t tick)
-{
-    const uint64_t before = pos_;
-    pos_ = tick;
-    refByte_ = uint8_t(tick);
-    lastByte_ = refByte_;
-    repeats_ = 0;
-    lastEdge_ = tick;
-    anyEdge_ = true;
-    if (tickLog)
-        tickLog->push_back(tick);
-    Append(refByte_, before, true);
-}
-
-void EdgeChannel::Append(uint8_t byte, uint64_t posBefore, bool isEdge)
-{
-    if (fill_ == 0) {
-        building_.startTick = posBefore;
-        firstIsEdge_ = isEdge;
-        firstPos_ = pos_;
-    }
-    building_.bytes[fill_++] = byte;
-    if (fill_ == 2)
-        FindAnchor(isEdge, byte);
-    if (fill_ == kEdgeBytesPerBlock) {
-        building_.endTick = pos_;
-        ready_.push_back(building_);
-        fill_ = 0;
-    }
-}
-
-void EdgeChannel::FindAnchor(bool secondIsEdge, uint8_t second)
-{
-    // A host that anchors on this block sets its position from the stamp and
-    // takes the first byte as the counter value there, without advancing.
-    // Where that position must be for the following bytes to land right:
-    const uint8_t first = building_.bytes[0];
-    building_.anchorable = false;
-    if (firstIsEdge_) {
-        building_.anchorTick = firstPos_;
-    } else if (!secondIsEdge) {
-        // A filler taken as counter value v reaches the next wrap after 256 - v
-        // ticks; a 0 is a filler that moved nothing.
-        building_.anchorTick = firstPos_ + (first == 0 ? kCounterPeriod : first);
-    } else if (first > 0 && second > first) {
-        building_.anchorTick = firstPos_ + first;
-    } else {
-        return;
-    }
-    // Only whole microsecond stamps exist: stamp * 48 / divisor must hit the tick.
-    if (const std::optional<uint32_t> stamp = StampFor(building_.anchorTick, divisor_)) {
-        building_.anchorable = true;
-        building_.anchorStamp = *stamp;
-    }
-}
-
 AnalyzerStream::AnalyzerStream(AnalyzerConfig config, SupplyReader supply)
-    : config_(std::move(config)),
+    : config_(Normalized(std::move(config))),
       supply_(std::move(supply)),
       startUs_(config_.startTimeUs),
-      startTicks_(double(startUs_) * 48.0 / double(config_.tickDivisor)),
-      ticksPerNs_(48.0 / 1000.0 / double(config_.tickDivisor)),
+      startTicks_(double(startUs_) * kClockPerUs / double(config_.tickDivisor)),
+      ticksPerNs_(kClockPerUs / 1000.0 / double(config_.tickDivisor)),
       // While both lines idle their blocks alternate, CC1 taking number 0
       // first; CC2's fifth block is the one that meets the next number 0.
-      channels_{EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor, 0),
-                EdgeChannel(startUs_ * kTickClockHz / 1000000 / uint64_t(config_.tickDivisor),
-                            config_.tickDivisor, 4)}
+      channels_{EdgeChannel(IdleSince(startUs_, config_.tickDivisor), config_.tickDivisor, 0),
+                EdgeChannel(IdleSince(startUs_, config_.tickDivisor), config_.tickDivisor, 4)}
 {
-    config_.samplesPerBlock = std::clamp(config_.samplesPerBlock, 1, int(kSamplesPerBlockMax));
-    std::sort(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end());
     if (config_.keepEdgeTicks) {
-        channels_[0].tickLog = &tickLog_[0];
-        channels_[1].tickLog = &tickLog_[1];
+        channels_[0].LogTicksTo(&tickLog_[0]);
+        channels_[1].LogTicksTo(&tickLog_[1]);
     }
 }
 
@@ -190,12 +80,12 @@ void AnalyzerStream::Produce(uint64_t untilNs, std::vector<uint8_t>& out)
     for (EdgeChannel& channel : channels_)
         channel.ProduceUntil(limit);
     const uint64_t untilUs = untilNs / 1000;
-    const uint64_t d = uint64_t(config_.tickDivisor);
     for (;;) {
         const int c = PickChannel();
         uint64_t edgeUs = UINT64_MAX;
         if (c >= 0) {
-            const uint64_t endUs = channels_[size_t(c)].Ready().front().endTick * d / 48;
+            const uint64_t endTick = channels_[size_t(c)].Ready().front().endTick;
+            const uint64_t endUs = UsFromTicks(endTick, config_.tickDivisor);
             edgeUs = endUs > startUs_ ? endUs - startUs_ : 0;
         }
         if (nextSampleUs_ <= untilUs && nextSampleUs_ <= edgeUs) {
@@ -214,7 +104,7 @@ void AnalyzerStream::ProduceSamplesUntil(uint64_t relUs, std::vector<uint8_t>& o
         SampleRecord r = supply_ ? supply_(nextSampleUs_) : SampleRecord{};
         r.timeStampUs = uint32_t(startUs_ + nextSampleUs_);
         samples_[size_t(sampleCount_++)] = r;
-        nextSampleUs_ += uint64_t(std::max<uint32_t>(config_.samplingIntervalMs, 1)) * 1000;
+        nextSampleUs_ += uint64_t(config_.samplingIntervalMs) * 1000;
         if (sampleCount_ < config_.samplesPerBlock)
             continue;
         uint8_t block[kBlockBytes] = {};
@@ -256,6 +146,12 @@ int AnalyzerStream::PickChannel()
         return best;
     };
     auto timed = [this](int c) { return hostAnchored_[size_t(c)]; };
+    if (!timed(0) && !timed(1) && (blockNumber_ & 7) != 0 &&
+        pick([](int, const EdgeChannel::Block& b) { return b.anchorable ? 0 : -1; }) >= 0) {
+        // Nothing is timed, so jumping to the next number 0 costs the host
+        // nothing and lets this block anchor its line now.
+        blockNumber_ = (blockNumber_ | 7) + 1;
+    }
     if ((blockNumber_ & 7) != 0) {
         // A block of an untimed channel that cannot anchor it is skipped by
         // the host anyway: send it first, so that the next slot 0 finds a
@@ -267,9 +163,12 @@ int AnalyzerStream::PickChannel()
     int c = pick([&](int ch, const EdgeChannel::Block& b) { return !timed(ch) && b.anchorable ? 0 : -1; });
     if (c >= 0)
         return c;
+    // An untimed line's next block may anchor it: worth a short wait, but not
+    // at the cost of holding back a busy line's traffic.
+    const size_t held = channels_[0].Ready().size() + channels_[1].Ready().size();
     for (int u = 0; u < 2; ++u) {
-        if (!timed(u) && channels_[size_t(u)].Ready().empty())
-            return -1;  // its next block may anchor it: worth a short wait
+        if (!timed(u) && channels_[size_t(u)].Ready().empty() && held < kMaxHeldBlocks)
+            return -1;
     }
     c = pick([&](int ch, const EdgeChannel::Block&) { return timed(ch) ? 0 : -1; });
     if (c >= 0)
@@ -277,7 +176,7 @@ int AnalyzerStream::PickChannel()
     if (!timed(0) && !timed(1)) {
         // Nothing is timed, so skipping a number costs the host nothing, while
         // waiting for an anchoring block could hold the stream back for long.
-        AdvanceNumber();
+        ++blockNumber_;
         return PickChannel();
     }
     return -1;
@@ -288,18 +187,13 @@ bool AnalyzerStream::IsLost(uint64_t number) const
     return std::binary_search(config_.lostEdgeBlocks.begin(), config_.lostEdgeBlocks.end(), number);
 }
 
-void AnalyzerStream::AdvanceNumber()
-{
-    ++blockNumber_;
-}
-
 void AnalyzerStream::EmitEdgeBlock(int c, std::vector<uint8_t>& out)
 {
     EdgeChannel& channel = channels_[size_t(c)];
     const EdgeChannel::Block b = channel.Ready().front();
     channel.Ready().pop_front();
     const uint64_t number = blockNumber_;
-    AdvanceNumber();
+    ++blockNumber_;
     if (IsLost(number)) {
         // The host sees the gap in the numbering and restarts both channels.
         hostAnchored_ = {false, false};
@@ -307,7 +201,7 @@ void AnalyzerStream::EmitEdgeBlock(int c, std::vector<uint8_t>& out)
     }
     const uint16_t seq = uint16_t(number & 7);
     const uint16_t counter = uint16_t((number >> 3) & 0xFF);
-    uint32_t stamp = uint32_t(b.startTick * uint64_t(config_.tickDivisor) / 48);
+    uint32_t stamp = uint32_t(UsFromTicks(b.startTick, config_.tickDivisor));
     if (seq == 0 && !hostAnchored_[size_t(c)]) {
         stamp = b.anchorStamp;
         hostAnchored_[size_t(c)] = true;

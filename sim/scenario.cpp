@@ -108,7 +108,10 @@ std::optional<MessageKind> ParseKind(std::string_view s)
         return k;
     struct Prefix { std::string_view text; MessageClass cls; };
     static constexpr Prefix kPrefixes[] = {
-        {"control:", MessageClass::kControl}, {"data:", MessageClass::kData}, {"extended:", MessageClass::kExtended}};
+        {"control:", MessageClass::kControl},
+        {"data:", MessageClass::kData},
+        {"extended:", MessageClass::kExtended},
+    };
     for (const Prefix& p : kPrefixes) {
         if (s.starts_with(p.text)) {
             const std::optional<uint64_t> code = ParseUint(s.substr(p.text.size()));
@@ -148,6 +151,132 @@ std::optional<std::vector<uint8_t>> ParseHexBytes(std::string_view s)
     return bytes;
 }
 
+// What the fields after a message type ask for; unset ones take the defaults.
+struct MessageFields {
+    std::optional<Sender> from;
+    std::optional<bool> dfp;
+    std::optional<uint8_t> rev;
+    std::optional<uint8_t> id;
+    bool retry = false;
+    std::optional<int> channel;
+    std::vector<uint32_t> words;
+    std::vector<uint8_t> extData;
+    bool haveData = false;
+    int chunk = 0;
+    std::optional<int> requestChunk;
+    BitErrors errors;
+    std::vector<Glitch> glitches;
+    std::optional<double> jitterNs;
+    std::optional<double> dutyNs;
+    std::optional<double> bitRate;
+    std::optional<uint64_t> seed;
+};
+
+bool ParseField(std::string_view tok, MessageFields& f)
+{
+    const size_t eq = tok.find('=');
+    if (eq == std::string_view::npos) {
+        if (tok == "noeop") {
+            f.errors.dropEop = true;
+        } else if (tok == "retry") {
+            f.retry = true;
+        } else if (const std::optional<uint64_t> w = ParseUint(tok); w && *w <= 0xFFFFFFFFu) {
+            f.words.push_back(uint32_t(*w));
+        } else {
+            return false;
+        }
+        return true;
+    }
+    const std::string_view key = tok.substr(0, eq);
+    const std::string_view val = tok.substr(eq + 1);
+    const std::optional<uint64_t> n = ParseUint(val);
+    if (key == "from") {
+        static constexpr std::pair<std::string_view, Sender> kSenders[] = {
+            {"src", Sender::kSource}, {"snk", Sender::kSink}, {"plug", Sender::kPlug}};
+        for (const auto& [name, s] : kSenders) {
+            if (val == name)
+                f.from = s;
+        }
+        return f.from.has_value();
+    }
+    if (key == "dr") {
+        f.dfp = val == "dfp";
+        return val == "dfp" || val == "ufp";
+    }
+    if (key == "rev") {
+        f.rev = val == "1.0" ? kRev10 : val == "2.0" ? kRev20 : kRev30;
+        return val == "1.0" || val == "2.0" || val == "3.0";
+    }
+    if (key == "id" && n && *n < 8) {
+        f.id = uint8_t(*n);
+        return true;
+    }
+    if (key == "cc" && n && (*n == 1 || *n == 2)) {
+        f.channel = int(*n) - 1;
+        return true;
+    }
+    if (key == "data") {
+        std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(val);
+        if (!bytes || bytes->size() > kMaxExtendedDataBytes)
+            return false;
+        f.extData = std::move(*bytes);
+        f.haveData = true;
+        return true;
+    }
+    if (key == "chunk" && n && *n < 16) {
+        f.chunk = int(*n);
+        return true;
+    }
+    if (key == "request" && n && *n < 16) {
+        f.requestChunk = int(*n);
+        return true;
+    }
+    if (key == "flip") {
+        for (std::string_view part : SplitList(val)) {
+            const std::optional<uint64_t> bit = ParseUint(part);
+            if (!bit)
+                return false;
+            f.errors.flipPayloadBits.push_back(size_t(*bit));
+        }
+        return true;
+    }
+    if (key == "keep" && n && *n > 0) {
+        f.errors.keepBits = size_t(*n);
+        return true;
+    }
+    if (key == "glitch") {
+        for (std::string_view part : SplitList(val)) {
+            const size_t colon = part.find(':');
+            const std::optional<uint64_t> bit = ParseUint(part.substr(0, colon));
+            const std::optional<uint64_t> width =
+                colon == std::string_view::npos ? uint64_t(100) : ParseTimeNs(part.substr(colon + 1));
+            if (!bit || !width)
+                return false;
+            f.glitches.push_back(Glitch{size_t(*bit), double(*width)});
+        }
+        return true;
+    }
+    if (key == "jitter" || key == "duty") {
+        const std::optional<uint64_t> ns = ParseTimeNs(val);
+        if (!ns)
+            return false;
+        (key == "jitter" ? f.jitterNs : f.dutyNs) = double(*ns);
+        return true;
+    }
+    if (key == "rate") {
+        const std::optional<double> kbps = ParseNumber(val);
+        if (!kbps || *kbps * 1000 < kMinBitRate || *kbps * 1000 > kMaxBitRate)
+            return false;
+        f.bitRate = *kbps * 1000;
+        return true;
+    }
+    if (key == "seed" && n) {
+        f.seed = *n;
+        return true;
+    }
+    return false;
+}
+
 struct Contract {
     uint16_t mv = 0;
     int ma = 0;
@@ -172,6 +301,50 @@ std::optional<Contract> Requested(const std::vector<uint32_t>& caps, uint32_t rd
     return std::nullopt;
 }
 
+// Extended data as 32-bit little-endian words, as capabilities are read.
+std::vector<uint32_t> Words(const std::vector<uint8_t>& bytes)
+{
+    std::vector<uint32_t> words;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4)
+        words.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                        uint32_t(bytes[i + 3]) << 24);
+    return words;
+}
+
+std::optional<PdMessage> BuildMessage(Sop sop, MessageKind kind, const PdHeader& h, MessageFields& f,
+                                      std::string& error)
+{
+    switch (kind.cls) {
+    case MessageClass::kControl:
+        if (!f.words.empty()) {
+            error = "a control message has no data objects";
+            return std::nullopt;
+        }
+        return ControlMessage(sop, h);
+    case MessageClass::kData:
+        if (f.words.empty() || f.words.size() > 7) {
+            error = "a data message carries 1 to 7 data objects";
+            return std::nullopt;
+        }
+        return DataMessage(sop, h, f.words);
+    case MessageClass::kExtended:
+        break;
+    }
+    if (f.requestChunk)
+        return ChunkRequest(sop, h, *f.requestChunk);
+    if (!f.haveData) {
+        for (uint32_t w : f.words) {
+            for (int k = 0; k < 4; ++k)
+                f.extData.push_back(uint8_t(w >> (8 * k)));
+        }
+    }
+    if (size_t(f.chunk) >= ChunkCount(f.extData.size()) || f.extData.size() > kMaxExtendedDataBytes) {
+        error = "no such chunk";
+        return std::nullopt;
+    }
+    return ExtendedChunk(sop, h, f.extData, f.chunk);
+}
+
 class Compiler {
 public:
     bool Line(std::string_view text, std::string& error);
@@ -190,7 +363,8 @@ private:
         e.rampUs = rampUs;
         s_.supply.push_back(e);
     }
-    void FollowContract(const Transmission& t, MessageClass cls, Sender from, const std::vector<uint32_t>& words);
+    void FollowContract(const Transmission& t, MessageClass cls, Sender from,
+                        const std::vector<uint32_t>& words);
     void ResetCounters(size_t fromSop, size_t toSop);
 
     Scenario s_;
@@ -243,7 +417,8 @@ bool Compiler::Directive(const std::vector<std::string_view>& t, std::string& er
         return false;
     }
     if (word == "rev") {
-        static constexpr std::pair<std::string_view, uint8_t> kRevs[] = {{"1.0", kRev10}, {"2.0", kRev20}, {"3.0", kRev30}};
+        static constexpr std::pair<std::string_view, uint8_t> kRevs[] = {
+            {"1.0", kRev10}, {"2.0", kRev20}, {"3.0", kRev30}};
         for (const auto& [name, rev] : kRevs) {
             if (t[1] == name) {
                 rev_ = rev;
@@ -352,15 +527,8 @@ void Compiler::ResetCounters(size_t fromSop, size_t toSop)
 
 bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_view>& t, std::string& error)
 {
-    Transmission tx;
-    tx.startNs = atNs;
-    tx.channel = activeLine_;
-    tx.bmc.bitRate = bitRate_;
-    tx.bmc.jitterNs = jitterNs_;
-    tx.bmc.seed = seed_++;
-    BitErrors errors;
-    size_t first = 2;
     std::optional<MessageKind> kind;
+    size_t first = 2;
     if (CarriesMessage(sop)) {
         if (t.size() < 3 || !(kind = ParseKind(t[2]))) {
             error = "unknown message type";
@@ -368,119 +536,37 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
         }
         first = 3;
     }
-    const bool isGoodCrc = kind && kind->cls == MessageClass::kControl && kind->code == msg::kGoodCrc;
-    const bool cableSop = sop != Sop::kSop;
-    Sender from = Sender::kSource;
-    if (isGoodCrc) {
-        if (lastSender_ == Sender::kPlug)
-            from = lastPortSender_;
-        else
-            from = cableSop ? Sender::kPlug : (lastSender_ == Sender::kSource ? Sender::kSink : Sender::kSource);
-    }
-    PdHeader h;
-    h.specRevision = rev_;
-    std::optional<uint8_t> id;
-    bool retry = false;
-    std::optional<bool> dfp;
-    std::vector<uint32_t> words;
-    std::vector<uint8_t> extData;
-    bool haveData = false;
-    int chunk = 0;
-    std::optional<int> requestChunk;
+    MessageFields f;
     for (size_t i = first; i < t.size(); ++i) {
-        const std::string_view tok = t[i];
-        const size_t eq = tok.find('=');
-        const std::string_view key = tok.substr(0, eq);
-        const std::string_view val = eq == std::string_view::npos ? std::string_view() : tok.substr(eq + 1);
-        const std::optional<uint64_t> n = ParseUint(val);
-        bool ok = true;
-        if (eq == std::string_view::npos) {
-            if (tok == "noeop") {
-                errors.dropEop = true;
-            } else if (tok == "retry") {
-                retry = true;
-            } else if (const std::optional<uint64_t> w = ParseUint(tok); w && *w <= 0xFFFFFFFFu) {
-                words.push_back(uint32_t(*w));
-            } else {
-                ok = false;
-            }
-        } else if (key == "from") {
-            static constexpr std::pair<std::string_view, Sender> kSenders[] = {
-                {"src", Sender::kSource}, {"snk", Sender::kSink}, {"plug", Sender::kPlug}};
-            ok = false;
-            for (const auto& [name, s] : kSenders) {
-                if (val == name) {
-                    from = s;
-                    ok = true;
-                }
-            }
-        } else if (key == "dr") {
-            ok = val == "dfp" || val == "ufp";
-            dfp = val == "dfp";
-        } else if (key == "rev") {
-            ok = val == "1.0" || val == "2.0" || val == "3.0";
-            h.specRevision = val == "1.0" ? kRev10 : val == "2.0" ? kRev20 : kRev30;
-        } else if (key == "id") {
-            ok = n && *n < 8;
-            id = uint8_t(n.value_or(0));
-        } else if (key == "cc") {
-            ok = n && (*n == 1 || *n == 2);
-            tx.channel = int(n.value_or(1)) - 1;
-        } else if (key == "data") {
-            const std::optional<std::vector<uint8_t>> bytes = ParseHexBytes(val);
-            ok = bytes && bytes->size() <= kMaxExtendedDataBytes;
-            if (ok) {
-                extData = *bytes;
-                haveData = true;
-            }
-        } else if (key == "chunk") {
-            ok = n && *n < 16;
-            chunk = int(n.value_or(0));
-        } else if (key == "request") {
-            ok = n && *n < 16;
-            requestChunk = int(n.value_or(0));
-        } else if (key == "flip") {
-            for (std::string_view part : SplitList(val)) {
-                const std::optional<uint64_t> bit = ParseUint(part);
-                ok = ok && bit;
-                errors.flipPayloadBits.push_back(size_t(bit.value_or(0)));
-            }
-        } else if (key == "keep") {
-            ok = n && *n > 0;
-            errors.keepBits = size_t(n.value_or(0));
-        } else if (key == "glitch") {
-            for (std::string_view part : SplitList(val)) {
-                const size_t colon = part.find(':');
-                const std::optional<uint64_t> bit = ParseUint(part.substr(0, colon));
-                const std::optional<uint64_t> width =
-                    colon == std::string_view::npos ? uint64_t(100) : ParseTimeNs(part.substr(colon + 1));
-                ok = ok && bit && width;
-                tx.bmc.glitches.push_back(Glitch{size_t(bit.value_or(0)), double(width.value_or(0))});
-            }
-        } else if (key == "jitter" || key == "duty") {
-            const std::optional<uint64_t> ns = ParseTimeNs(val);
-            ok = bool(ns);
-            (key == "jitter" ? tx.bmc.jitterNs : tx.bmc.dutyDistortionNs) = double(ns.value_or(0));
-        } else if (key == "rate") {
-            const std::optional<double> kbps = ParseNumber(val);
-            ok = kbps && *kbps * 1000 >= kMinBitRate && *kbps * 1000 <= kMaxBitRate;
-            tx.bmc.bitRate = kbps.value_or(300) * 1000;
-        } else if (key == "seed") {
-            ok = bool(n);
-            tx.bmc.seed = n.value_or(0);
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            error = "bad field: " + std::string(tok);
+        if (!ParseField(t[i], f)) {
+            error = "bad field: " + std::string(t[i]);
             return false;
         }
     }
+    const bool isGoodCrc = kind && kind->cls == MessageClass::kControl && kind->code == msg::kGoodCrc;
+    const bool cableSop = sop != Sop::kSop;
+    // A GoodCRC comes from the other end of the message it answers.
+    Sender from = Sender::kSource;
+    if (isGoodCrc && lastSender_ == Sender::kPlug)
+        from = lastPortSender_;
+    else if (isGoodCrc)
+        from = cableSop ? Sender::kPlug : lastSender_ == Sender::kSource ? Sender::kSink : Sender::kSource;
+    from = f.from.value_or(from);
     if (from == Sender::kPlug && !cableSop) {
         error = "a cable plug talks only with SOP' or SOP''";
         return false;
     }
-    const size_t sopIndex = size_t(sop);
+
+    Transmission tx;
+    tx.startNs = atNs;
+    tx.channel = f.channel.value_or(activeLine_);
+    tx.bmc.bitRate = f.bitRate.value_or(bitRate_);
+    tx.bmc.jitterNs = f.jitterNs.value_or(jitterNs_);
+    tx.bmc.dutyDistortionNs = f.dutyNs.value_or(0.0);
+    tx.bmc.seed = f.seed.value_or(seed_);
+    tx.bmc.glitches = f.glitches;
+    ++seed_;
+
     if (!CarriesMessage(sop)) {
         tx.message = ResetSignal(sop);
         if (sop == Sop::kHardReset) {
@@ -493,59 +579,33 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
             ResetCounters(1, 4);
         }
     } else {
+        PdHeader h;
+        h.specRevision = f.rev.value_or(rev_);
         h.messageType = kind->code;
         if (sop == Sop::kSop) {
             h.powerRoleOrCablePlug = from == Sender::kSource;
-            if (dfp)
-                sourceIsDfp_ = (from == Sender::kSource) == *dfp;
+            if (f.dfp)
+                sourceIsDfp_ = (from == Sender::kSource) == *f.dfp;
             h.dataRoleDfp = (from == Sender::kSource) == sourceIsDfp_;
         } else {
             h.powerRoleOrCablePlug = from == Sender::kPlug;
         }
-        const bool softReset = kind->cls == MessageClass::kControl && kind->code == msg::kSoftReset;
-        if (softReset)
+        const size_t sopIndex = size_t(sop);
+        if (kind->cls == MessageClass::kControl && kind->code == msg::kSoftReset)
             ResetCounters(sopIndex, sopIndex);
         uint8_t& counter = counters_[sopIndex][size_t(from)];
-        if (isGoodCrc)
-            h.messageId = id.value_or(lastId_);
-        else if (retry)
-            h.messageId = id.value_or(uint8_t((counter + 7) & 7));
-        else {
-            h.messageId = id.value_or(counter);
+        if (isGoodCrc) {
+            h.messageId = f.id.value_or(lastId_);
+        } else if (f.retry) {
+            h.messageId = f.id.value_or(uint8_t((counter + 7) & 7));
+        } else {
+            h.messageId = f.id.value_or(counter);
             counter = uint8_t((h.messageId + 1) & 7);
         }
-        switch (kind->cls) {
-        case MessageClass::kControl:
-            if (!words.empty()) {
-                error = "a control message has no data objects";
-                return false;
-            }
-            tx.message = ControlMessage(sop, h);
-            break;
-        case MessageClass::kData:
-            if (words.empty() || words.size() > 7) {
-                error = "a data message carries 1 to 7 data objects";
-                return false;
-            }
-            tx.message = DataMessage(sop, h, words);
-            break;
-        case MessageClass::kExtended:
-            if (!haveData) {
-                for (uint32_t w : words)
-                    for (int k = 0; k < 4; ++k)
-                        extData.push_back(uint8_t(w >> (8 * k)));
-            }
-            if (requestChunk) {
-                tx.message = ChunkRequest(sop, h, *requestChunk);
-            } else {
-                if (size_t(chunk) >= ChunkCount(extData.size()) || extData.size() > kMaxExtendedDataBytes) {
-                    error = "no such chunk";
-                    return false;
-                }
-                tx.message = ExtendedChunk(sop, h, extData, chunk);
-            }
-            break;
-        }
+        std::optional<PdMessage> m = BuildMessage(sop, *kind, h, f, error);
+        if (!m)
+            return false;
+        tx.message = std::move(*m);
         if (!isGoodCrc) {
             lastSender_ = from;
             if (from != Sender::kPlug)
@@ -559,18 +619,12 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
         }
     }
     tx.bits = EncodeTransmission(tx.message);
-    ApplyBitErrors(tx.bits, errors, CarriesMessage(sop));
-    const bool intact = errors.flipPayloadBits.empty() && errors.keepBits == 0 && !errors.dropEop &&
+    ApplyBitErrors(tx.bits, f.errors, CarriesMessage(sop));
+    const bool intact = f.errors.flipPayloadBits.empty() && f.errors.keepBits == 0 && !f.errors.dropEop &&
                         tx.bmc.glitches.empty();
-    if (kind && intact) {
-        if (kind->cls == MessageClass::kExtended && !requestChunk) {
-            words.clear();
-            for (size_t i = 0; i + 4 <= extData.size(); i += 4)
-                words.push_back(uint32_t(extData[i] | extData[i + 1] << 8 | extData[i + 2] << 16 |
-                                         uint32_t(extData[i + 3]) << 24));
-        }
-        FollowContract(tx, kind->cls, from, words);
-    }
+    if (kind && intact)
+        FollowContract(tx, kind->cls, from,
+                       kind->cls == MessageClass::kExtended ? Words(f.extData) : f.words);
     cursorNs_ = tx.EndNs();
     s_.transmissions.push_back(std::move(tx));
     return true;
@@ -587,16 +641,19 @@ void Compiler::FollowContract(const Transmission& t, MessageClass cls, Sender fr
     const uint8_t code = t.message.header.messageType;
     const uint64_t startUs = t.startNs / 1000;
     const uint64_t endUs = t.EndNs() / 1000;
-    if (from == Sender::kSource && ((cls == MessageClass::kData && code == msg::kSourceCapabilities) ||
-                                    (cls == MessageClass::kExtended && code == msg::kEprSourceCapabilities))) {
+    const bool data = cls == MessageClass::kData;
+    const bool control = cls == MessageClass::kControl;
+    const bool capabilities = (data && code == msg::kSourceCapabilities) ||
+                              (cls == MessageClass::kExtended && code == msg::kEprSourceCapabilities);
+    if (from == Sender::kSource && capabilities) {
         caps_ = words;
-    } else if (from == Sender::kSink && cls == MessageClass::kData &&
-               (code == msg::kRequest || code == msg::kEprRequest) && !words.empty()) {
+    } else if (from == Sender::kSink && data && (code == msg::kRequest || code == msg::kEprRequest) &&
+               !words.empty()) {
         requested_ = Requested(caps_, words[0]);
         acceptEndUs_.reset();
-    } else if (from == Sender::kSource && cls == MessageClass::kControl && code == msg::kAccept && requested_) {
+    } else if (from == Sender::kSource && control && code == msg::kAccept && requested_) {
         acceptEndUs_ = endUs;
-    } else if (from == Sender::kSource && cls == MessageClass::kControl && code == msg::kPsRdy && requested_ &&
+    } else if (from == Sender::kSource && control && code == msg::kPsRdy && requested_ &&
                acceptEndUs_) {
         const uint64_t rampUs = startUs > *acceptEndUs_ ? startUs - *acceptEndUs_ : 0;
         AddSupply(*acceptEndUs_, SupplyEvent::kVbus, requested_->mv, uint32_t(rampUs));
@@ -626,7 +683,8 @@ std::optional<Scenario> Compiler::Finish(std::string& error)
         return std::nullopt;
     }
     if (!durationSet_)
-        s_.durationUs = (s_.repeatPeriodUs != 0 ? s_.repeatFromUs + s_.repeatPeriodUs : endUs) + kDefaultTailUs;
+        s_.durationUs =
+            (s_.repeatPeriodUs != 0 ? s_.repeatFromUs + s_.repeatPeriodUs : endUs) + kDefaultTailUs;
     return std::move(s_);
 }
 

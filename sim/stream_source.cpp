@@ -17,16 +17,17 @@ uint32_t Le32(const uint8_t* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// Index of the first item of the repeated part.
 size_t BodyStart(const std::vector<Transmission>& v, uint64_t fromNs)
 {
-    return size_t(std::find_if(v.begin(), v.end(), [&](const Transmission& t) { return t.startNs >= fromNs; }) -
-                  v.begin());
+    auto inBody = [&](const Transmission& t) { return t.startNs >= fromNs; };
+    return size_t(std::find_if(v.begin(), v.end(), inBody) - v.begin());
 }
 
 size_t BodyStart(const std::vector<SupplyEvent>& v, uint64_t fromNs)
 {
-    return size_t(
-        std::find_if(v.begin(), v.end(), [&](const SupplyEvent& e) { return e.atUs * 1000 >= fromNs; }) - v.begin());
+    auto inBody = [&](const SupplyEvent& e) { return e.atUs * 1000 >= fromNs; };
+    return size_t(std::find_if(v.begin(), v.end(), inBody) - v.begin());
 }
 
 }  // namespace
@@ -76,7 +77,8 @@ void ScenarioStream::Advance(uint64_t untilUs)
         supply_.Add(e);
         supplyEvents_.Pop();
     }
-    while (transmissions_.Peek(i, offset) && scenario_.transmissions[i].startNs + offset <= untilNs + kLeadNs) {
+    while (transmissions_.Peek(i, offset) &&
+           scenario_.transmissions[i].startNs + offset <= untilNs + kLeadNs) {
         const Transmission& t = scenario_.transmissions[i];
         analyzer_.AddEdges(t.channel, BmcEdges(t.bits, double(t.startNs + offset), t.bmc));
         transmissions_.Pop();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -273,13 +274,22 @@ TEST(ColumnText, AverageUnitInterval)
     };
     const Case cases[] = {{3.02f, "3.020(Bad)", 3020}, {3.70f, "3.700", 3700},  {3.03f, "3.030", 3030},
                           {3.333f, "3.333", 3333},     {3.71f, "3.710(Bad)", 3710}, {0.0f, "0.000(Bad)", 0},
-                          {3.4567f, "3.457", 3456}};
+                          {3.4567f, "3.457", 3456}, {-0.5f, "-0.500(Bad)", -500}};
     for (const Case& c : cases) {
         CCCPacket p = test::GoodCrcPacket();
         p.avgUiUs = c.ui;
         EXPECT_EQ(ColumnText(p, kColAverageUi, false), c.text) << c.ui;
         EXPECT_EQ(ColumnSortKey(p, kColAverageUi), c.key) << c.ui;
     }
+    // Values no key can hold are limited rather than converted.
+    CCCPacket p = test::GoodCrcPacket();
+    p.avgUiUs = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(ColumnText(p, kColAverageUi, false), "inf(Bad)");
+    EXPECT_EQ(ColumnSortKey(p, kColAverageUi), std::numeric_limits<int64_t>::max());
+    p.avgUiUs = -1e30f;
+    EXPECT_EQ(ColumnSortKey(p, kColAverageUi), std::numeric_limits<int64_t>::min());
+    p.avgUiUs = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ColumnSortKey(p, kColAverageUi), 0);
 }
 
 TEST(ColumnSortKey, Representatives)

@@ -56,7 +56,8 @@ TEST(AvgUi, Tolerance)
         bool bad;
     };
     const Case cases[] = {{0.0f, true},  {3.02f, true}, {3.0299f, true}, {3.03f, false}, {3.333f, false},
-                          {3.7f, false}, {3.70f, false}, {3.7001f, true}, {-1.0f, true},  {100.0f, true}};
+                          {3.7f, false}, {3.70f, false}, {3.7001f, true}, {-1.0f, true},  {100.0f, true},
+                          {std::numeric_limits<float>::quiet_NaN(), true}, {std::numeric_limits<float>::infinity(), true}};
     for (const Case& c : cases)
         EXPECT_EQ(AvgUiOutOfRange(c.ui), c.bad) << c.ui;
 }

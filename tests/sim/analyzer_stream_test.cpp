@@ -48,6 +48,8 @@ TEST(AnalyzerStream, HostRecoversEveryEdgeAtItsTick)
         {8, 300000, 0},           {8, 270000, 2718281},     {8, 330000, 42},
         {20, 300000, 4294967295u - 150000},  // the stamps wrap during the traffic
         {8, 330000, 4294967295u - 20000},
+        {20, 300000, 4294967295u - 100},    // the very first blocks straddle the wrap
+        {12, 270000, 4294967295u},
     };
     for (const Case& c : cases) {
         AnalyzerConfig config;
@@ -126,14 +128,15 @@ TEST(AnalyzerStream, AmbiguousCounterValuesAreRegisteredOneTickLater)
 
 TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
 {
-    for (int divisor : {20, 8}) {
+    for (int divisor : {20, 12, 8}) {
         AnalyzerConfig config;
         config.tickDivisor = divisor;
         config.keepEdgeTicks = true;
-        config.lostEdgeBlocks = {100, 101, 400, 2100};
+        config.lostEdgeBlocks = {100, 101, 400, 1300};
         AnalyzerStream stream(config, nullptr);
         AddTraffic(stream, 300000, 100e6);
-        const std::vector<uint8_t> out = ProduceAll(stream, 8000000000ull);
+        AddTraffic(stream, 300000, 7000e6);  // long after the last loss
+        const std::vector<uint8_t> out = ProduceAll(stream, 8500000000ull);
         std::vector<uint64_t> numbers;
         for (size_t off = 0; off < out.size(); off += 64) {
             const uint16_t w0 = uint16_t(out[off] | out[off + 1] << 8);
@@ -149,11 +152,11 @@ TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
                 base += 2048;
             running.push_back(base + n);
         }
-        ASSERT_GT(running.back(), 2100u);
+        ASSERT_GT(running.back(), 2048u);  // the block counter wrapped
         for (uint64_t lost : config.lostEdgeBlocks)
             EXPECT_FALSE(std::binary_search(running.begin(), running.end(), lost)) << lost;
         EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 99));
-        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 2099));
+        EXPECT_TRUE(std::binary_search(running.begin(), running.end(), 1299));
 
         test::HostReader host;
         host.Read(out);
@@ -165,8 +168,15 @@ TEST(AnalyzerStream, LostBlocksLeaveGapsInTheNumberingAndTimingRecovers)
             EXPECT_GT(seen.size(), truth.size() * 3 / 4);
             for (uint64_t t : seen)
                 ASSERT_TRUE(std::binary_search(truth.begin(), truth.end(), t)) << t;
-            // The last messages come long after the last loss: all of them are there.
-            EXPECT_TRUE(std::equal(truth.end() - 500, truth.end(), seen.end() - 500));
+            // The second burst of traffic comes long after the last loss. A line
+            // idle since the loss may need a few blocks of it to anchor again.
+            const uint64_t settled = stream.TickAt(7010e6);
+            const size_t late = size_t(std::count_if(truth.begin(), truth.end(), [&](uint64_t t) {
+                return t > settled;
+            }));
+            ASSERT_GT(late, 1000u);
+            const std::ptrdiff_t n = std::ptrdiff_t(late);
+            EXPECT_TRUE(std::equal(truth.end() - n, truth.end(), seen.end() - n));
         }
     }
 }
@@ -229,6 +239,31 @@ TEST(AnalyzerStream, BothChannelsAreTimedSoonAfterTheStart)
         const uint64_t blockMs = 56 * 256 * uint64_t(divisor) / 48 / 1000 + 1;
         EXPECT_LE(ms, 5 * blockMs + 1) << "divisor " << divisor;
     }
+}
+
+}  // namespace
+}  // namespace kovaro::sim
+
+namespace kovaro::sim {
+namespace {
+
+TEST(EdgeClock, StampsReachOnlySomeTicks)
+{
+    struct Case { uint64_t tick; int divisor; std::optional<uint32_t> stamp; };
+    const Case cases[] = {
+        {2400000, 20, 1000000}, {2400001, 20, std::nullopt}, {2400002, 20, 1000001},
+        {2400004, 20, 1000002}, {2400007, 20, 1000003}, {2400008, 20, std::nullopt},
+        {4000, 12, 1000},       {4001, 12, std::nullopt},    {6000, 8, 1000},
+        {6003, 8, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StampFor(c.tick, c.divisor), c.stamp) << c.tick << " / " << c.divisor;
+        if (c.stamp) {
+            EXPECT_EQ(TicksFromUs(*c.stamp, c.divisor), c.tick);
+        }
+    }
+    EXPECT_EQ(UsFromTicks(2400000, 20), 1000000u);
+    EXPECT_EQ(UsFromTicks(2400002, 20), 1000000u);  // truncated, as the host does
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ std::vector<uint8_t> ReadBits(const std::vector<double>& edges, double startNs, 
 TEST(Bmc, EveryBitStartsWithATransitionAndOnesHaveAMiddleOne)
 {
     const std::vector<uint8_t> bits = EncodeTransmission(
-        DataMessage(Sop::kSop, PdHeader{1, true, kRev30, true, 0, 0, false}, std::vector<uint32_t>{0x0001912C}));
+        DataMessage(Sop::kSop, PdHeader{1, true, kRev30, true, 0, 0, false},
+                    std::vector<uint32_t>{0x0001912C}));
     for (double rate : {kMinBitRate, kNominalBitRate, kMaxBitRate}) {
         BmcOptions o;
         o.bitRate = rate;

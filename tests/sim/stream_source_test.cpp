@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "sim/stream_source.h"
 #include "tests/sim/host_timing.h"
 #include "tests/sim/line_reader.h"
@@ -33,7 +35,7 @@ TEST(ScenarioStream, BuiltinsSurviveTheWholePath)
             s->durationUs = s->repeatFromUs + 3 * s->repeatPeriodUs;
         AnalyzerConfig config;
         config.tickDivisor = divisors[k++ % 3];
-        config.startTimeUs = uint32_t(0xFFFFFFFFu - 200000u * uint32_t(k));
+        config.startTimeUs = uint32_t(0xFFFFFFFFu - 300u * uint32_t(k * k * k));  // wraps early or late
         config.keepEdgeTicks = true;
         config.samplingIntervalMs = 5;
         ScenarioStream source(*s, config);
@@ -105,6 +107,29 @@ TEST(ScenarioStream, SupplyFollowsTheContract)
     }
 }
 
+TEST(ScenarioStream, EachBuiltinEndsOnItsContract)
+{
+    struct Case { std::string_view name; uint16_t vbusMv; int loadMa; uint16_t vconnMv; };
+    const Case cases[] = {
+        {"spr", 8400, 2000, 0},  {"epr", 28000, 5000, 0},  {"vdm", 5000, 3000, kVconnMv},
+        {"swap", 5000, 3000, 0}, {"reset", 9000, 3000, 0}, {"rev2", 9000, 3000, 0},
+        {"noisy", 9000, 3000, 0},
+    };
+    for (const Case& c : cases) {
+        std::optional<Scenario> s = BuiltinScenario(c.name);
+        ASSERT_TRUE(s) << c.name;
+        ScenarioStream source(*s, AnalyzerConfig{});
+        test::HostReader host;
+        host.Read(ReadAll(source));
+        ASSERT_FALSE(host.samples.empty());
+        const test::HostSample& last = host.samples.back();
+        EXPECT_EQ(last.vbusMv, c.vbusMv) << c.name;
+        EXPECT_EQ(last.vbusRaw, RawFromMilliamps(c.loadMa)) << c.name;
+        EXPECT_EQ(last.cc1Mv, VrdMillivolts(RpLevel::k3A0)) << c.name;
+        EXPECT_EQ(last.cc2Mv, c.vconnMv) << c.name;
+    }
+}
+
 std::vector<uint8_t> Packet(uint32_t code, std::initializer_list<uint8_t> params)
 {
     std::vector<uint8_t> p(kCommandBytes, 0);
@@ -154,6 +179,29 @@ TEST(ScenarioStream, CommandsChangeTerminationIntervalAndMode)
     EXPECT_TRUE(source.Command(Packet(kCmdEnterUpdateMode, {})));
     EXPECT_TRUE(source.InUpdateMode());
     EXPECT_EQ(source.Read(transfer), 0u);
+}
+
+TEST(ScenarioStream, RealTimePacingNeverRunsAheadOfTheClock)
+{
+    std::optional<Scenario> s = BuiltinScenario("spr");
+    ASSERT_TRUE(s);
+    AnalyzerConfig config;
+    config.samplingIntervalMs = 1;
+    const auto start = std::chrono::steady_clock::now();
+    ScenarioStream source(*s, config, Pacing::kRealTime);
+    std::vector<uint8_t> transfer(kMaxTransferBytes);
+    test::HostReader host;
+    uint64_t elapsedUs = 0;
+    while (elapsedUs < 40000) {
+        const size_t n = source.Read(transfer);
+        elapsedUs = uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start).count());
+        const size_t before = host.samples.size();
+        host.Read(std::span<const uint8_t>(transfer.data(), n));
+        for (size_t i = before; i < host.samples.size(); ++i)
+            ASSERT_LE(host.samples[i].timeUs, elapsedUs);
+    }
+    EXPECT_GT(host.samples.size(), 0u);
 }
 
 TEST(ScenarioStream, GenerateStreamEqualsTransfers)

@@ -93,8 +93,11 @@ void LogListModel::RebuildList()
 
     columnMap_.fill(-1);
     listColumns_ = ShownColumnsInOrder(columns_);
-    for (size_t i = 0; i < listColumns_.size(); ++i)
+    listWidths_.clear();
+    for (size_t i = 0; i < listColumns_.size(); ++i) {
         columnMap_[size_t(listColumns_[i])] = int32_t(i);
+        listWidths_.push_back(columns_[size_t(listColumns_[i])].width);
+    }
 
     initialised_ = true;
     StartRowsOver();

@@ -130,6 +130,8 @@ public:
     CCCPacket* RowPacket(int row) const;
     int ListColumnCount() const { return int(listColumns_.size()); }
     ColumnId ListColumnId(int listColumn) const { return listColumns_[size_t(listColumn)]; }
+    // The configured width of a list column, as the columns were built.
+    int ColumnWidth(int listColumn) const { return listWidths_[size_t(listColumn)]; }
     const std::array<int32_t, kColumnCount>& ColumnMap() const { return columnMap_; }
     std::string CellText(int row, int listColumn) const;
     Rgb RowBackground(int row) const;
@@ -169,6 +171,7 @@ private:
 
     std::vector<LogRow> rows_;
     std::vector<ColumnId> listColumns_;
+    std::vector<int> listWidths_;
     std::array<int32_t, kColumnCount> columnMap_;
     int selectedRow_ = -1;
     int contextRow_ = -1;

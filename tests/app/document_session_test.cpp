@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/command_table.h"
+#include "app/frame_layout.h"
 #include "capture_fixture.h"
 #include "views/log_list_model.h"
 
@@ -143,6 +144,37 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
     EXPECT_FALSE(PromptOf(12345));
     for (int id : ToolbarCommands())
         EXPECT_TRUE(id == 0 || FindCommand(id)) << id;
+}
+
+}  // namespace
+}  // namespace kovaro
+
+namespace kovaro {
+namespace {
+
+TEST(FrameLayout, StoredSizesStayWithinAScreen)
+{
+    WindowBlock block;
+    FrameLayout layout = LayoutFromWindowBlock(block);
+    EXPECT_EQ(layout.windowWidth, 1200);
+    EXPECT_EQ(layout.windowHeight, 700);
+    EXPECT_EQ(layout.listRowHeight, 100);
+    EXPECT_EQ(layout.treeColumnWidth, 100);
+
+    block.windowWidth = -5;
+    block.windowHeight = 1 << 30;
+    block.listRowHeight = 20;  // below the list row's minimum
+    block.treeColumnWidth = -1;
+    layout = LayoutFromWindowBlock(block);
+    EXPECT_EQ(layout.windowWidth, FrameLayout::kMinWindowWidth);
+    EXPECT_EQ(layout.windowHeight, FrameLayout::kMaxWindowSize);
+    EXPECT_EQ(layout.listRowHeight, 100);
+    EXPECT_EQ(layout.treeColumnWidth, 0);
+
+    StoreLayout(block, {1300, 800, 250, 180});
+    EXPECT_EQ(block.windowWidth, 1300);
+    EXPECT_EQ(block.listRowHeight, 250);
+    EXPECT_EQ(block.treeColumnWidth, 180);
 }
 
 }  // namespace

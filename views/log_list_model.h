@@ -127,6 +127,8 @@ public:
     // Rows and cells.
     int RowCount() const { return int(rows_.size()); }
     const LogRow& Row(int row) const { return rows_[size_t(row)]; }
+    // What the rows take in memory, reserve included.
+    size_t RowBytes() const { return rows_.capacity() * sizeof(LogRow); }
     CCCPacket* RowPacket(int row) const;
     int ListColumnCount() const { return int(listColumns_.size()); }
     ColumnId ListColumnId(int listColumn) const { return listColumns_[size_t(listColumn)]; }

@@ -12,6 +12,14 @@
 #include "sim/stream_source.h"
 #include "views/log_list_model.h"
 
+#ifdef KOVARO_BENCH_GUI
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include "views/qt/kv_log_view.h"
+#endif
+
 namespace kovaro {
 namespace {
 
@@ -133,6 +141,38 @@ void BM_SortByType(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * list.RowCount());
 }
 BENCHMARK(BM_SortByType)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+#ifdef KOVARO_BENCH_GUI
+// Opening as the user sees it: the list widget builds its rows and paints its
+// first screen.
+void BM_FirstPaint(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kovaro_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    ColumnTable columns = DefaultColumnInfo;
+    int rows = 0;
+    for (auto _ : state) {
+        CKvLogView view(capture.doc, columns, kForward);
+        view.resize(1200, 500);
+        view.OnUpdate(false, false);
+        const QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+        rows = view.model()->rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 }  // namespace
 }  // namespace kovaro

@@ -100,6 +100,7 @@ void LogListModel::RebuildList()
     }
 
     initialised_ = true;
+    ++columnsGeneration_;
     StartRowsOver();
     AppendNewRows();
     const int row = remembered >= 0 ? FindRowByIndex(remembered) : -1;

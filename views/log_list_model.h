@@ -148,6 +148,8 @@ public:
     int markerBRow() const { return markerBRow_; }
     int32_t processedCount() const { return processedCount_; }
     bool initialised() const { return initialised_; }
+    // Counts the rebuilds of the columns, so a widget knows when to re-read them.
+    int columnsGeneration() const { return columnsGeneration_; }
     bool reverseCurrent() const { return reverseCurrent_; }
     int sortColumn() const { return sortColumn_; }
     bool sortDescending() const { return sortDescending_; }
@@ -183,6 +185,7 @@ private:
     IdleTimeClock clock_;
     bool reverseCurrent_ = false;
     bool initialised_ = false;
+    int columnsGeneration_ = 0;
     // Rows appended in store order have rising indices, so a row is found by
     // binary search; after a sort a table maps indices to rows.
     bool rowsInIndexOrder_ = true;

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
@@ -330,6 +331,16 @@ void CMainFrame::StoreState()
                                              columns.value(0, 100)});
     logView_->Model().SaveColumnState(columnTable, logView_->LiveColumns());
     settings.window.SetListFont(DescriptionFromFont(logView_->font()));
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // Leaving a menu item or tool clears its prompt: the bar returns to its idle text.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(Q(kReadyText));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

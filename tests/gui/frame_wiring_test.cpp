@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QUrl>
 
@@ -285,6 +286,22 @@ TEST_F(FrameTest, HeaderClicksSortAndFontApplies)
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), QString::number(rows - 1));
     list.SortByHeader(0);
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "0");
+
+    // The user's widths and column order stay through a sort.
+    list.horizontalHeader()->resizeSection(7, 222);
+    list.horizontalHeader()->moveSection(7, 1);
+    list.SortByHeader(1);
+    EXPECT_EQ(list.horizontalHeader()->sectionSize(7), 222);
+    EXPECT_EQ(list.horizontalHeader()->visualIndex(7), 1);
+    EXPECT_EQ(list.model()->rowCount(), rows);
+
+    QStatusTipEvent hover(QStringLiteral("Open a record file"));
+    QObject* window = frame_;
+    window->event(&hover);
+    EXPECT_EQ(frame_->statusBar()->currentMessage(), "Open a record file");
+    QStatusTipEvent leave(QString{});
+    window->event(&leave);
+    EXPECT_EQ(frame_->statusBar()->currentMessage(), "Ready");
 
     QFont font(QStringLiteral("DejaVu Sans Mono"));
     font.setPixelSize(15);

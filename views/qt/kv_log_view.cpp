@@ -74,14 +74,21 @@ bool LogTableModel::Sync()
 {
     const int rows = list_.RowCount();
     const int columns = list_.ListColumnCount();
-    if (resetPending_ || rows < rows_ || columns != columns_) {
+    if (columns != columns_ || list_.columnsGeneration() != columnsGeneration_) {
         beginResetModel();
         rows_ = rows;
         columns_ = columns;
+        columnsGeneration_ = list_.columnsGeneration();
         resetPending_ = false;
         endResetModel();
         return true;
     }
+    if ((resetPending_ || rows < rows_) && rows_ > 0) {
+        beginRemoveRows({}, 0, rows_ - 1);
+        rows_ = 0;
+        endRemoveRows();
+    }
+    resetPending_ = false;
     if (rows > rows_) {
         beginInsertRows({}, rows_, rows - 1);
         rows_ = rows;
@@ -169,19 +176,23 @@ CKvLogView::~CKvLogView() { list_.SetHost(nullptr); }
 
 void CKvLogView::SyncWidget()
 {
-    const bool reset = table_.Sync();
-    if (reset) {
+    if (table_.Sync()) {
         // New columns take their configured widths.
         for (int i = 0; i < list_.ListColumnCount(); ++i)
             horizontalHeader()->resizeSection(i, list_.ColumnWidth(i));
-        ApplySelection();
     }
+    ApplySelection();
 }
 
 void CKvLogView::ApplySelection()
 {
-    applying_ = true;
     const int row = list_.selectedRow();
+    const QModelIndex current = selectionModel()->currentIndex();
+    const bool inStep = row >= 0 ? current.isValid() && current.row() == row && selectionModel()->isRowSelected(row)
+                                 : !selectionModel()->hasSelection();
+    if (inStep)
+        return;
+    applying_ = true;
     if (row >= 0 && row < table_.rowCount())
         selectionModel()->setCurrentIndex(table_.index(row, 0),
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

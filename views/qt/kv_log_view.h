@@ -26,8 +26,10 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // Publishes the list model's rows: a reset when they started over or
-    // changed order, else the appended rows. True when Qt's rows were reset.
+    // Publishes the list model's rows: new columns reset everything; rows
+    // that started over or changed order are removed and inserted again, so
+    // the header keeps the user's widths and column order; else the appended
+    // rows are inserted. True when the columns were reset.
     bool Sync();
     void MarkReset() { resetPending_ = true; }
     void RowChanged(int row);
@@ -36,6 +38,7 @@ private:
     LogListModel& list_;
     int rows_ = 0;
     int columns_ = 0;
+    int columnsGeneration_ = -1;
     bool resetPending_ = true;
 };
 

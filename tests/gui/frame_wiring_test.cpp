@@ -90,6 +90,10 @@ TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
     block.windowHeight = 600;
     block.listRowHeight = 300;
     block.treeColumnWidth = 250;
+    FontDescription font = FontDescription::DefaultGraphFont();
+    font.SetFaceNameUtf8("DejaVu Sans");
+    font.height = 19;
+    block.SetListFont(font);
     const auto bytes = block.ToBytes();
     section_.WriteBinary("PDKovaroAppSettings", ByteBlock(bytes.begin(), bytes.end()));
     app_.reset();
@@ -100,6 +104,11 @@ TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
     EXPECT_EQ(frame_->MainSplitter().sizes().value(0), 300);
     // The splitter handle's pixel may go either way when the window is laid out.
     EXPECT_NEAR(frame_->DetailSplitter().sizes().value(0), 250, 1);
+    // The stored list font is the font of all three views.
+    EXPECT_EQ(frame_->LogView().font().pixelSize(), 19);
+    EXPECT_EQ(frame_->TreeView().font().pixelSize(), 19);
+    EXPECT_EQ(frame_->FieldListView().font().pixelSize(), 19);
+    EXPECT_EQ(frame_->LogView().font().family(), "DejaVu Sans");
 }
 
 TEST_F(FrameTest, OpenSelectShowsTreeAndFieldList)

@@ -227,6 +227,8 @@ TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)
     EXPECT_TRUE(frame_->isVisible());
 
     frame_->resize(1000, 650);
+    frame_->MainSplitter().setSizes({240, 300});
+    frame_->DetailSplitter().setSizes({180, 600});
     frame_->LogView().horizontalHeader()->resizeSection(0, 77);
     dialogs_.saveAnswer = QMessageBox::No;
     EXPECT_TRUE(frame_->close());
@@ -235,6 +237,10 @@ TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)
     ASSERT_TRUE(block);
     EXPECT_EQ(block->windowWidth, 1000);
     EXPECT_EQ(block->windowHeight, 650);
+    EXPECT_EQ(block->listRowHeight, frame_->MainSplitter().sizes().value(0));
+    EXPECT_EQ(block->treeColumnWidth, frame_->DetailSplitter().sizes().value(0));
+    EXPECT_GT(block->listRowHeight, 100);
+    EXPECT_GT(block->treeColumnWidth, 100);
     EXPECT_TRUE(block->ListFont());
     EXPECT_EQ(ColumnInfoFromBytes(*section_.ReadBinary("ColumnInfo0"), {}), (ColumnInfo{1, 77, 0}));
     EXPECT_EQ(recent_.ReadString("File1"), (dir_.path() + "/vdm.kvr").toStdString());

@@ -5,7 +5,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-sanitize bench fuzz clean
+.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz clean
 
 deps:
 	scripts/setup-deps
@@ -30,6 +30,15 @@ test-sanitize: deps
 	cmake --build $(BUILD_ASAN) -j $(JOBS)
 	ctest --test-dir $(BUILD_ASAN) --output-on-failure -j $(JOBS)
 
+# The thread sanitizer over the live-capture tests, where the reader thread
+# and the tick share their flags and the record file.
+BUILD_TSAN  ?= build-tsan
+test-tsan: deps
+	cmake -S . -B $(BUILD_TSAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKOVARO_TSAN=ON \
+	      -DKOVARO_BENCH=OFF -DKOVARO_CLI=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD_TSAN) --target device_tests -j $(JOBS)
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(BUILD_TSAN)/tests/device_tests
+
 # libFuzzer over the record-file loader (clang), for FUZZ_SECONDS.
 FUZZ_SECONDS ?= 60
 fuzz: deps
@@ -43,4 +52,4 @@ bench: build
 	$(BUILD)/bench/kovaro_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) build-fuzz
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_TSAN) build-fuzz

@@ -134,8 +134,7 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
         widthSum += width;
         // Arithmetic instead of selects, which a compiler turns back into branches.
         const uint32_t isBit = full | (waiting ^ 1);
-        e[i].pulseClass = uint8_t(kFirstHalf + 8 * waiting - 7 * full);
-        e[i].bitIndex = uint16_t(count | (isBit - 1));
+        StoreEntry(e[i], width, uint8_t(kFirstHalf + 8 * waiting - 7 * full), uint16_t(count | (isBit - 1)));
         bits[count] = uint8_t(full ^ 1);
         count += isBit;
         waiting = (full | waiting) ^ 1;

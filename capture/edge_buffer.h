@@ -3,6 +3,7 @@
 // open and bit extraction reads, in storage for the most a packet may hold.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -43,7 +44,16 @@ struct EdgeEntry {
     void SetClass(uint8_t c) { pulseClass = uint8_t((pulseClass & ~0x07) | (c & 0x07)); }
     void SetMark(uint8_t m) { pulseClass = uint8_t((pulseClass & ~0x38) | ((m & 0x07) << 3)); }
 };
+
 static_assert(sizeof(EdgeEntry) == 4);
+
+// Writes an entry with one store: its fields are bytes, and byte stores are
+// slower and may alias anything.
+inline void StoreEntry(EdgeEntry& e, uint8_t width, uint8_t pulseClass, uint16_t bitIndex)
+{
+    const uint32_t packed = uint32_t(width) | uint32_t(pulseClass) << 8 | uint32_t(bitIndex) << 16;
+    std::memcpy(&e, &packed, sizeof packed);
+}
 
 inline constexpr int kMaxEdgeEntries = 5000;
 

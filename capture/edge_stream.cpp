@@ -174,7 +174,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
                     open->edges = TakeEdgeStorage();
                     entries = open->edges.data();
                 }
-                entries[entryCount++] = EdgeEntry{uint8_t(sinceEdge), 0, kNoBit};
+                StoreEntry(entries[entryCount++], uint8_t(sinceEdge), 0, kNoBit);
             }
         } else {
             store();

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "export/csv_export.h"
+
 namespace kovaro::cli {
 
 enum class DecodeFormat { Table, Csv, Jsonl };
@@ -33,5 +35,37 @@ int RunSimulate(const SimulateOptions& options);
 // the node the tree selects).
 int RunFields(const std::string& path, long long packetNumber, const std::string& node);
 int RunFieldsDumpTables();
+int RunDevices();
+
+struct RecordOptions {
+    std::string device = "usb";  // usb, sim or sim:SCENARIO (a built-in scenario)
+    std::optional<double> durationS;
+    std::string folder = ".";
+    std::string caption = "RAViveriv";
+    bool timestamp = false;
+    bool multi = false;
+    unsigned maxMb = 100;
+    unsigned intervalMs = 10;
+};
+int RunRecord(const RecordOptions& options);
+struct ExportOptions {
+    std::string path;
+    bool kvr = false;          // a record-file slice instead of CSV
+    std::string from = "top";  // top, packet:N or marker:A|B|O|X
+    std::string to = "end";    // end, packet:N or marker:A|B|O|X
+    std::optional<ExportItems> items;  // default: PD messages when there are packets
+    bool allColumns = false;   // every packet column, not only the shown ones
+    std::string supply;        // comma-separated supply values, all or none; empty for all
+    bool reverseCurrent = false;
+    std::string output;        // empty for the default name next to the record file
+};
+int RunExport(const ExportOptions& options);
+
+struct StitchOptions {
+    std::string base;
+    std::string through;  // series number of the last file to join; empty for all
+    std::string output;   // empty for the default name in the base's folder
+};
+int RunStitch(const StitchOptions& options);
 
 }  // namespace kovaro::cli

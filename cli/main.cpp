@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     using namespace kovaro::cli;
-    CLI::App app{"Kovaro command-line tool: decode and inspect PD Kovaro record files"};
+    CLI::App app{"Kovaro command-line tool: decode, inspect, export and stitch PD Kovaro record files"};
     app.require_subcommand(1);
 
     std::string decodePath;
@@ -55,7 +55,72 @@ int main(int argc, char** argv)
         fields->add_flag("--dump-tables", dumpTables, "print every field table and value list instead");
     dumpOption->excludes(fieldsFile)->excludes(packetOption)->excludes(nodeOption);
 
+    CLI::App* devices = app.add_subcommand("devices", "Show the connected analyzer, or why none can be opened");
+
+    RecordOptions rec;
+    CLI::App* record = app.add_subcommand("record", "Record the analyzer into record files until Ctrl-C or the duration");
+    record->add_option("--device", rec.device, "usb, sim or sim:SCENARIO (a built-in scenario)");
+    record->add_option("--duration", rec.durationS, "seconds to record")->check(CLI::PositiveNumber);
+    record->add_option("--folder", rec.folder, "folder of the record files");
+    record->add_option("--caption", rec.caption, "record file caption")->check([](const std::string& c) {
+        return c.empty() || c.size() > 64 || c.find_first_of("\\/:*?\"<>|") != std::string::npos
+                   ? std::string("at most 64 characters, none of \\ / : * ? \" < > |")
+                   : std::string();
+    });
+    record->add_flag("--timestamp", rec.timestamp, "append the start time to the file name");
+    record->add_flag("--multi", rec.multi, "continue in numbered files at the size limit");
+    record->add_option("--max-mb", rec.maxMb, "size limit per file in megabytes")->check(CLI::Range(1, 9999));
+    record->add_option("--interval-ms", rec.intervalMs, "sampling interval (0 leaves the analyzer's own)")
+        ->check(CLI::IsMember({0, 1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 300, 500, 1000}));
+
+    ExportOptions exportOptions;
+    const std::map<std::string, kovaro::ExportItems> items{
+        {"pd", kovaro::ExportItems::kPdMessages}, {"supply", kovaro::ExportItems::kSupply}, {"both", kovaro::ExportItems::kBoth}};
+    CLI::App* exportCommand = app.add_subcommand("export", "Export a range of a record file as CSV or as a record file");
+    exportCommand->add_option("FILE", exportOptions.path, "record file (.kvr)")->required();
+    bool csv = false;
+    CLI::Option* csvFlag = exportCommand->add_flag("--csv", csv, "write CSV (the default)");
+    CLI::Option* kvrFlag = exportCommand->add_flag("--kvr", exportOptions.kvr, "write a record-file slice");
+    csvFlag->excludes(kvrFlag);
+    exportCommand->add_option("--from", exportOptions.from, "start: top, packet:N or marker:A|B|O|X")
+        ->capture_default_str();
+    exportCommand->add_option("--to", exportOptions.to, "end: end, packet:N or marker:A|B|O|X")
+        ->capture_default_str();
+    CLI::Option* itemsOption =
+        exportCommand
+            ->add_option("--items", exportOptions.items,
+                         "pd, supply or both; default: pd when the capture has packets, else supply")
+            ->transform(CLI::CheckedTransformer(items));
+    CLI::Option* allColumns =
+        exportCommand->add_flag("--all-columns", exportOptions.allColumns, "every packet column, not only the shown ones");
+    CLI::Option* supply = exportCommand->add_option(
+        "--supply", exportOptions.supply,
+        "supply values: comma-separated vbus-voltage, vbus-current, vbus-wattage, cc1-voltage, cc1-current, "
+        "cc2-voltage, cc2-current, or all, none; default: all");
+    CLI::Option* reverse = exportCommand->add_flag("--reverse-current", exportOptions.reverseCurrent,
+                                                   "write the VBUS and CC currents with the opposite sign");
+    for (CLI::Option* csvOnly : {itemsOption, allColumns, supply, reverse})
+        csvOnly->excludes(kvrFlag);
+    exportCommand->add_option("-o,--output", exportOptions.output,
+                              "file to write; default: the record file's name with _export and the type's extension");
+
+    StitchOptions stitchOptions;
+    CLI::App* stitch = app.add_subcommand("stitch", "Join the numbered record files of one recording");
+    stitch->add_option("BASE", stitchOptions.base, "first file to join (NAME_NNNN.kvr)")->required();
+    stitch->add_option("--through", stitchOptions.through,
+                       "series number of the last file to join; default: every following file");
+    stitch->add_option("-o,--output", stitchOptions.output,
+                       "file to write; default: Stitched_NAME_NNNN-MMMM.kvr in the base's folder");
+
     CLI11_PARSE(app, argc, argv);
+    if (*devices)
+        return RunDevices();
+    if (*record)
+        return RunRecord(rec);
+    if (*exportCommand)
+        return RunExport(exportOptions);
+    if (*stitch)
+        return RunStitch(stitchOptions);
     if (*simulate)
         return RunSimulate(sim);
     if (*decode)

@@ -1,0 +1,189 @@
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "capture/capture_store.h"
+#include "commands.h"
+#include "export/csv_export.h"
+#include "export/export_file_name.h"
+#include "export/export_range.h"
+#include "export/kvr_export.h"
+#include "export/marker_choice.h"
+#include "file_job_runner.h"
+#include "load_capture.h"
+#include "terminal_status.h"
+
+namespace kovaro::cli {
+namespace {
+
+constexpr std::string_view kPacketPrefix = "packet:";
+constexpr std::string_view kMarkerPrefix = "marker:";
+
+std::optional<MarkerKind> MarkerKindFromName(std::string_view name)
+{
+    if (name.size() != 1)
+        return std::nullopt;
+    for (MarkerKind kind : {MarkerKind::kA, MarkerKind::kB, MarkerKind::kO, MarkerKind::kX}) {
+        if (name[0] == char(kind) || name[0] == char(char(kind) - 'A' + 'a'))
+            return kind;
+    }
+    return std::nullopt;
+}
+
+// "top" (or "end"), "packet:N" or "marker:A|B|O|X", resolved against the
+// offered markers. Prints what is wrong and returns none.
+std::optional<RangeBound> ParseBound(const std::string& text, std::string_view edgeName, const char* option,
+                                     const std::vector<MarkerChoice>& markers)
+{
+    const std::string_view t = text;
+    if (t == edgeName)
+        return RangeBound{};
+    if (t.starts_with(kPacketPrefix)) {
+        const std::string_view digits = t.substr(kPacketPrefix.size());
+        uint32_t number = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty())
+            return RangeBound{BoundMode::kPacketNumber, number, {}};
+    } else if (t.starts_with(kMarkerPrefix)) {
+        if (const std::optional<MarkerKind> kind = MarkerKindFromName(t.substr(kMarkerPrefix.size()))) {
+            if (const std::optional<size_t> entry = FindMarkerChoice(markers, *kind))
+                return RangeBound{BoundMode::kMarker, 0, entry};
+            std::fprintf(stderr, "kovaro-cli: %s %s: marker %c is not set in this capture\n", option, text.c_str(),
+                         char(*kind));
+            return std::nullopt;
+        }
+    }
+    std::fprintf(stderr, "kovaro-cli: %s %s: expected %s, packet:N or marker:A|B|O|X\n", option, text.c_str(),
+                 std::string(edgeName).c_str());
+    return std::nullopt;
+}
+
+const char* RangeProblemText(RangeProblem problem)
+{
+    switch (problem) {
+    case RangeProblem::kNone:
+        return "";
+    case RangeProblem::kFromNeedsSamples:
+        return "--from top needs a capture with supply samples";
+    case RangeProblem::kFromNeedsPackets:
+        return "--from packet:N needs a capture with packets";
+    case RangeProblem::kFromNumberPastEnd:
+        return "--from packet:N is past the last packet";
+    case RangeProblem::kFromNoMarker:
+        return "--from names no marker";
+    case RangeProblem::kToNeedsSamples:
+        return "--to end needs a capture with supply samples";
+    case RangeProblem::kToNeedsPackets:
+        return "--to packet:N needs a capture with packets";
+    case RangeProblem::kToNoMarker:
+        return "--to names no marker";
+    case RangeProblem::kStartAfterEnd:
+        return "the range starts after it ends";
+    }
+    return "";
+}
+
+// The graph's markers as a freshly opened document shows them: the positions
+// saved in the file, else the capture's time zero.
+GraphMarkers GraphMarkersOf(const CCaptureStore& store)
+{
+    const MarkerTimes& saved = store.FileMarkerTimes();
+    const int64_t zero = store.DisplayTime(0);
+    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
+                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
+}
+
+std::optional<SupplyChecks> ParseSupply(const std::string& list)
+{
+    if (list == "all")
+        return kAllSupplyChecked;
+    SupplyChecks checks{};
+    if (list == "none")
+        return checks;
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string_view key = rest.substr(0, comma);
+        const SupplyOption option = SupplyOptionFromKey(key);
+        if (option == kSupplyOptionCount) {
+            std::string keys;
+            for (size_t i = 0; i < kSupplyOptionCount; ++i)
+                keys += std::string(i ? ", " : "") + SupplyOptionSpecOf(SupplyOption(i)).key;
+            std::fprintf(stderr, "kovaro-cli: --supply: unknown value '%s' (known: %s, or all, none)\n",
+                         std::string(key).c_str(), keys.c_str());
+            return std::nullopt;
+        }
+        checks[option] = true;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return checks;
+}
+
+// Loads, checks and exports; the status line is closed when it returns.
+int Export(const ExportOptions& o, std::string& output)
+{
+    TerminalStatus status;
+    CCaptureStore store(&status);
+    if (!LoadCapture(store, o.path))
+        return 1;
+
+    const std::vector<MarkerChoice> markers = BuildMarkerList(store, GraphMarkersOf(store));
+    const std::optional<RangeBound> from = ParseBound(o.from, "top", "--from", markers);
+    const std::optional<RangeBound> to = ParseBound(o.to, "end", "--to", markers);
+    if (!from || !to)
+        return 1;
+    const RangeValidation range = ValidateRange(store, markers, *from, *to);
+    if (!range.range) {
+        std::fprintf(stderr, "kovaro-cli: cannot export from '%s': %s\n", o.path.c_str(),
+                     RangeProblemText(range.problem));
+        return 1;
+    }
+    if (to->mode == BoundMode::kPacketNumber && range.toNumber != to->number)
+        std::fprintf(stderr, "kovaro-cli: --to packet:%u is past the last packet; exporting to packet:%u\n",
+                     unsigned(to->number), unsigned(range.toNumber));
+
+    const ExportType type = o.kvr ? ExportType::kKvr : ExportType::kCsv;
+    output = o.output.empty() ? DefaultExportFileName(o.path, type) : o.output;
+
+    CFileWorker::Job job;
+    if (type == ExportType::kKvr) {
+        job = [path = o.path, slice = KvrSliceBytes(store, *range.range), output](JobControl& control) {
+            return WriteKvrExport(path, slice, output, control);
+        };
+    } else {
+        CsvExportOptions options;
+        options.items = o.items.value_or(DefaultExportItems(store));
+        options.visibleColumnsOnly = !o.allColumns;
+        options.reverseCurrent = o.reverseCurrent;
+        options.columns = columnTable;
+        if (!o.supply.empty()) {
+            const std::optional<SupplyChecks> supply = ParseSupply(o.supply);
+            if (!supply)
+                return 1;
+            options.supply = *supply;
+        }
+        job = [prepared = PrepareCsvExport(store, *range.range, options, output)](JobControl& control) {
+            return RunCsvExport(prepared, control);
+        };
+    }
+
+    const JobResult result = RunFileJob(std::move(job), kExportTexts, status);
+    if (result != JobResult::kSuccess)
+        ReportJobFailure(result, kExportTexts, o.path, output);
+    return ExitStatusOf(result);
+}
+
+}  // namespace
+
+int RunExport(const ExportOptions& options)
+{
+    std::string output;
+    const int status = Export(options, output);
+    if (status == 0)
+        std::printf("%s\n", output.c_str());
+    return status;
+}
+
+}  // namespace kovaro::cli

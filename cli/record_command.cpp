@@ -1,0 +1,132 @@
+#include <cstdio>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "capture/kv_doc.h"
+#include "commands.h"
+#include "interrupts.h"
+#include "device/capture_engine.h"
+#include "device/libusb_link.h"
+#include "device/simulated_link.h"
+#include "sim/scenario.h"
+#include "sim/stream_source.h"
+
+namespace kovaro::cli {
+namespace {
+
+constexpr char kSimDevice[] = "sim";
+constexpr char kDefaultScenario[] = "long";
+// A simulated analyzer keeps streaming after its scenario's last event, as a
+// real one does, until the recording is stopped.
+constexpr uint64_t kOpenEndedUs = uint64_t(1) << 40;
+constexpr auto kTickPeriod = std::chrono::seconds(1);
+constexpr auto kWakeSlice = std::chrono::milliseconds(20);
+
+// The terminal stands in for the frame: the tick's status line goes to
+// stdout once a second, messages to stderr, and the dialogs are answered by
+// the options the command was given.
+class TerminalCaptureHost : public CaptureHost {
+public:
+    void ShowStatus(const std::string& text) override
+    {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+    }
+    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "kovaro-cli: %s\n", text.c_str()); }
+    // A recording's document is its record file, already on disk.
+    bool SaveModified() override { return true; }
+    bool EditRecordFileSettings(RecordSettings&, std::string&) override { return true; }
+    void LinkProblemChanged(const std::string& text) override
+    {
+        std::fprintf(stderr, "kovaro-cli: %s\n", text.c_str());
+    }
+};
+
+std::unique_ptr<DeviceLink> OpenLink(const std::string& device)
+{
+    if (device == "usb")
+        return std::make_unique<LibusbLink>();
+    const std::string prefix = std::string(kSimDevice) + ":";
+    if (device != kSimDevice && device.rfind(prefix, 0) != 0) {
+        std::fprintf(stderr, "kovaro-cli: unknown device '%s' (usb, sim or sim:SCENARIO)\n", device.c_str());
+        return nullptr;
+    }
+    const std::string name = device == kSimDevice ? kDefaultScenario : device.substr(prefix.size());
+    std::optional<sim::Scenario> scenario = sim::BuiltinScenario(name);
+    if (!scenario) {
+        std::string names;
+        for (std::string_view n : sim::BuiltinScenarioNames())
+            names += (names.empty() ? "" : ", ") + std::string(n);
+        std::fprintf(stderr, "kovaro-cli: '%s' is not a built-in scenario (%s)\n", name.c_str(), names.c_str());
+        return nullptr;
+    }
+    scenario->durationUs = kOpenEndedUs;
+    auto stream =
+        std::make_unique<sim::ScenarioStream>(std::move(*scenario), sim::AnalyzerConfig{}, sim::Pacing::kRealTime);
+    return std::make_unique<SimulatedLink>(std::move(stream));
+}
+
+// Sleeps until `until`, or less when interrupted.
+void SleepUntil(std::chrono::steady_clock::time_point until)
+{
+    while (!InterruptGuard::Raised() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(kWakeSlice);
+}
+
+}  // namespace
+
+int RunRecord(const RecordOptions& o)
+{
+    std::unique_ptr<DeviceLink> link = OpenLink(o.device);
+    if (!link)
+        return 1;
+    InterruptGuard interrupts;
+    CKvDoc doc;
+    TerminalCaptureHost host;
+    CaptureEngine engine(*link, doc, host);
+    RecordSettings& settings = engine.Settings();
+    settings.folder = o.folder;
+    settings.caption = o.caption;
+    settings.appendTimestamp = o.timestamp;
+    settings.multipleFiles = o.multi;
+    settings.maxFileSizeMb = o.maxMb;
+    settings.samplingIntervalMs = o.intervalMs;
+    settings.doNotAskAgain = true;
+    engine.Start();
+    engine.Tick();
+    if (!link->IsOpen())
+        return 1;  // the reason is already on stderr
+    if (!engine.Run())
+        return 1;
+
+    const auto start = std::chrono::steady_clock::now();
+    const auto end = o.durationS ? start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(*o.durationS))
+                                 : std::chrono::steady_clock::time_point::max();
+    for (auto next = start + kTickPeriod; !InterruptGuard::Raised() && engine.Recording(); next += kTickPeriod) {
+        SleepUntil(std::min(next, end));
+        if (InterruptGuard::Raised() || std::chrono::steady_clock::now() >= end)
+            break;
+        engine.Tick();
+    }
+    if (engine.Recording()) {
+        engine.Stop();
+        while (engine.Recording())
+            std::this_thread::sleep_for(kWakeSlice);
+    }
+    engine.Tick();  // the document takes the file's last bytes
+    engine.Quit();
+
+    for (int i = 1; i <= engine.FileIndex(); ++i) {
+        const std::string path = engine.RecordFilePath(i);
+        if (!path.empty())
+            std::printf("recorded %s\n", path.c_str());
+    }
+    return engine.WriteFailed() ? 1 : 0;  // the message is already on stderr
+}
+
+}  // namespace kovaro::cli

@@ -1,0 +1,72 @@
+#pragma once
+// The frame's commands as data: ids, menu labels, shortcuts, status-bar
+// prompts and tooltips, and when each is enabled. The Qt frame builds its
+// menus and toolbar from this table; a command whose feature is not built is
+// not in it.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace kovaro {
+
+enum FrameCommand : int {
+    kCmdFileNew = 57600,
+    kCmdFileOpen = 57601,
+    kCmdFileSave = 57603,
+    kCmdFileSaveAs = 57604,
+    kCmdRecentFile = 57616,
+    kCmdAppExit = 57665,
+    kCmdMessageAutoScroll = 32805,
+    kCmdMessageFontSettings = 32869,
+};
+
+enum class MenuPopup : uint8_t { File, View, PdMessage };
+
+struct CommandSpec {
+    int id;
+    MenuPopup popup;
+    const char* label;     // menu label, "&" before the mnemonic
+    const char* shortcut;  // shown after a tab and bound as the key; empty when none
+    bool separatorBefore;
+    bool checkable;
+};
+
+// The menu items in menu order, popup by popup.
+std::span<const CommandSpec> MenuCommands();
+const CommandSpec* FindCommand(int id);
+
+// The "Standard" toolbar in order; 0 stands for a separator.
+std::span<const int> ToolbarCommands();
+
+// The status-bar prompt and the tooltip of a command.
+struct CommandPrompt {
+    std::string prompt;
+    std::string tooltip;
+};
+std::optional<CommandPrompt> PromptOf(int id);
+
+// What decides whether a command can run.
+struct FrameState {
+    bool recording = false;  // the analyzer is open and a recording runs
+    bool documentHasFile = false;
+};
+bool CommandEnabled(int id, const FrameState& state);
+
+inline constexpr std::string_view kAppTitle = "PD Kovaro";
+inline constexpr std::string_view kWindowTitle = "PD Kovaro App";
+inline constexpr std::string_view kReadyText = "Ready";
+inline constexpr std::string_view kFileFilter = "PD Kovaro Files (*.kvr)";
+inline constexpr std::string_view kFileExtension = ".kvr";
+inline constexpr std::string_view kWindowClassName = "QTX5R8App";
+inline constexpr int kRecentFileCount = 4;
+
+// "<name> - PD Kovaro App", the file's name without its folder, "Untitled"
+// for a document without one.
+std::string FrameTitle(const std::string& documentPath);
+
+// The framework's question before a modified document is closed.
+std::string SaveQuestion(const std::string& documentPath);
+
+}  // namespace kovaro

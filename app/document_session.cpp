@@ -1,0 +1,82 @@
+#include "app/document_session.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace kovaro {
+
+void RecentFiles::Add(const std::string& path)
+{
+    if (path.empty())
+        return;
+    Remove(path);
+    paths_.insert(paths_.begin(), path);
+    if (paths_.size() > capacity_)
+        paths_.resize(capacity_);
+}
+
+void RecentFiles::Remove(const std::string& path) { paths_.erase(std::remove(paths_.begin(), paths_.end(), path), paths_.end()); }
+
+void RecentFiles::Load(const SettingsBackend& backend)
+{
+    paths_.clear();
+    for (size_t i = 1; i <= capacity_; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "File%zu", i);
+        const auto path = backend.ReadString(key);
+        if (path && !path->empty() && std::find(paths_.begin(), paths_.end(), *path) == paths_.end())
+            paths_.push_back(*path);
+    }
+}
+
+void RecentFiles::Save(SettingsBackend& backend) const
+{
+    for (size_t i = 1; i <= capacity_; ++i) {
+        char key[16];
+        std::snprintf(key, sizeof key, "File%zu", i);
+        backend.WriteString(key, i <= paths_.size() ? paths_[i - 1] : std::string());
+    }
+}
+
+void DocumentSession::New()
+{
+    if (deleteContents_)
+        deleteContents_();
+    doc_.DeleteContents();
+    doc_.modified = false;
+    path_.clear();
+    writtenCopy_.clear();
+}
+
+bool DocumentSession::Open(const std::string& path)
+{
+    if (deleteContents_)
+        deleteContents_();
+    writtenCopy_.clear();
+    if (!doc_.OpenDocument(path)) {
+        doc_.DeleteContents();
+        doc_.modified = false;
+        path_.clear();
+        recent_.Remove(path);
+        return false;
+    }
+    path_ = path;
+    recent_.Add(path);
+    return true;
+}
+
+bool DocumentSession::Save(const std::string& target)
+{
+    if (!HasFile() || target.empty())
+        return false;
+    const bool copyIsCurrent = target == writtenCopy_ && target != doc_.Store().Path() && !doc_.markersChanged;
+    if (!copyIsCurrent && !doc_.SaveDocument(target, std::nullopt))
+        return false;
+    doc_.modified = false;
+    writtenCopy_ = target;
+    path_ = target;
+    recent_.Add(target);
+    return true;
+}
+
+}  // namespace kovaro

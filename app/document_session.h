@@ -1,0 +1,64 @@
+#pragma once
+// The document as the frame's file commands see it: the path the title shows,
+// open, new and save with the rules of the record file, and the list of
+// recent files.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/settings_backend.h"
+#include "capture/kv_doc.h"
+
+namespace kovaro {
+
+class RecentFiles {
+public:
+    explicit RecentFiles(size_t capacity) : capacity_(capacity) {}
+    // Moves the path to the front; the oldest falls off beyond the capacity.
+    void Add(const std::string& path);
+    void Remove(const std::string& path);
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+    // Keys "File1" to "FileN" of their own section; empty or foreign values are skipped.
+    void Load(const SettingsBackend& backend);
+    void Save(SettingsBackend& backend) const;
+
+private:
+    size_t capacity_;
+    std::vector<std::string> paths_;
+};
+
+class DocumentSession {
+public:
+    explicit DocumentSession(CKvDoc& doc, size_t recentCount = 4) : doc_(doc), recent_(recentCount) {}
+
+    // Runs before the document's contents are deleted (new and open), so
+    // that the views drop their references to the packets first.
+    void SetDeleteContentsListener(std::function<void()> listener) { deleteContents_ = std::move(listener); }
+
+    void New();
+    // False when the file cannot be read: the document is then new again and
+    // the file leaves the recent list.
+    bool Open(const std::string& path);
+    // Saves to `target` (the title's path for Save, a new name for Save As).
+    bool Save(const std::string& target);
+
+    // Set once a record file was opened or saved: Save has a target.
+    bool HasFile() const { return !path_.empty() && !doc_.Store().Path().empty(); }
+    const std::string& Path() const { return path_; }
+    bool Modified() const { return doc_.modified; }
+    RecentFiles& Recent() { return recent_; }
+    CKvDoc& Doc() { return doc_; }
+
+private:
+    CKvDoc& doc_;
+    std::string path_;
+    // The copy this session wrote last and whether it still holds the
+    // document: saving it again must not copy the record file over it,
+    // which would drop the markers appended there.
+    std::string writtenCopy_;
+    RecentFiles recent_;
+    std::function<void()> deleteContents_;
+};
+
+}  // namespace kovaro

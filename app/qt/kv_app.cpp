@@ -1,0 +1,86 @@
+#include "app/qt/kv_app.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "app/command_table.h"
+#include "app/qt/frame_dialogs.h"
+#include "app/qt/main_frame.h"
+
+namespace kovaro {
+
+std::string PlatformDefaultRecordFolder()
+{
+    return DefaultRecordFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString(),
+                               QDir::homePath().toStdString());
+}
+
+void CKvApp::StatusForwarder::ShowStatus(const std::string& text)
+{
+    if (target)
+        target->ShowStatus(text);
+}
+void CKvApp::StatusForwarder::ShowMessage(const std::string& text)
+{
+    if (target)
+        target->ShowMessage(text);
+}
+void CKvApp::StatusForwarder::BeginWaitCursor()
+{
+    if (target)
+        target->BeginWaitCursor();
+}
+void CKvApp::StatusForwarder::EndWaitCursor()
+{
+    if (target)
+        target->EndWaitCursor();
+}
+
+CKvApp::CKvApp(SettingsBackend& section, SettingsBackend& recentSection, std::string defaultRecordFolder,
+               FrameDialogs* dialogs)
+    : store_(section, std::move(defaultRecordFolder)),
+      recentSection_(recentSection),
+      doc_(&status_),
+      session_(doc_, kRecentFileCount),
+      dialogs_(dialogs)
+{
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<QtFrameDialogs>();
+        dialogs_ = ownDialogs_.get();
+    }
+}
+
+CKvApp::~CKvApp()
+{
+    // The frame's views refer to the document: they go first.
+    status_.target = nullptr;
+    frame_.reset();
+}
+
+CMainFrame& CKvApp::Init()
+{
+    store_.Load(settings_, columnTable);
+    session_.Recent().Load(recentSection_);
+    frame_ = std::make_unique<CMainFrame>(*this, *dialogs_);
+    status_.target = frame_.get();
+    return *frame_;
+}
+
+bool CKvApp::ProcessCommandLine(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-')))
+            continue;
+        return frame_ && frame_->OpenDocument(arguments[i]);
+    }
+    return false;
+}
+
+void CKvApp::SaveSettings()
+{
+    store_.Save(settings_, columnTable);
+    session_.Recent().Save(recentSection_);
+    recentSection_.Flush();
+}
+
+}  // namespace kovaro

@@ -1,0 +1,399 @@
+#include "app/qt/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+#include "app/frame_layout.h"
+#include "app/qt/frame_dialogs.h"
+#include "app/qt/kv_app.h"
+#include "views/qt/kv_log_view.h"
+#include "views/qt/packet_list_view.h"
+#include "views/qt/packet_tree_view.h"
+
+namespace kovaro {
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QIcon ToolbarIcon(QStyle* style, int command)
+{
+    switch (command) {
+    case kCmdFileNew:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case kCmdFileOpen:
+        return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case kCmdFileSaveAs:
+        return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case kCmdMessageAutoScroll:
+        return style->standardIcon(QStyle::SP_ArrowDown);
+    default:
+        return {};
+    }
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_(dialogs)
+{
+    AppSettings& settings = app_.Settings();
+    setObjectName(Q(kWindowClassName));
+    setAcceptDrops(true);
+
+    logView_ = new CKvLogView(app_.Doc(), columnTable, settings.vbusCurrDirReverse);
+    logView_->Model().SetStatusSink(this);
+    logView_->SetMessageFunction([this](const QString& text) { dialogs_.ShowMessage(this, text); });
+    treeView_ = new CPDPacketTreeView;
+    fieldListView_ = new CPDPacketListView;
+
+    // Rows of the main splitter: the message list, then the tree beside the
+    // field list. The control panel row goes above the list.
+    mainSplitter_ = new QSplitter(Qt::Vertical, this);
+    detailSplitter_ = new QSplitter(Qt::Horizontal);
+    detailSplitter_->addWidget(treeView_);
+    detailSplitter_->addWidget(fieldListView_);
+    detailSplitter_->setMinimumHeight(FrameLayout::kDetailRowMinHeight);
+    logView_->setMinimumHeight(FrameLayout::kMinListRowHeight);
+    mainSplitter_->addWidget(logView_);
+    mainSplitter_->addWidget(detailSplitter_);
+    mainSplitter_->setChildrenCollapsible(false);
+    mainSplitter_->setStretchFactor(0, 0);
+    mainSplitter_->setStretchFactor(1, 1);
+    setCentralWidget(mainSplitter_);
+
+    const FrameLayout layout = LayoutFromWindowBlock(settings.window);
+    resize(layout.windowWidth, layout.windowHeight);
+    mainSplitter_->setSizes({layout.listRowHeight, FrameLayout::kDetailRowIdealHeight});
+    detailSplitter_->setSizes({layout.treeColumnWidth, std::max(1, layout.windowWidth - layout.treeColumnWidth)});
+
+    BuildMenusAndToolBar();
+    statusBar()->showMessage(Q(kReadyText));
+
+    if (const auto font = settings.window.ListFont())
+        ApplyListFont(FontFromDescription(*font));
+
+    connect(logView_, &CKvLogView::packetSelected, this, &CMainFrame::OnPacketSelected);
+    connect(logView_, &CKvLogView::markersChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(treeView_, &CPDPacketTreeView::selectionCodeChanged, this,
+            [this](uint32_t code) { fieldListView_->Refill(treeView_->Model().Packet(), code); });
+    app_.Session().SetDeleteContentsListener([this] { logView_->OnDeleteContents(); });
+
+    UpdateAllViews();
+    UpdateTitle();
+}
+
+CMainFrame::~CMainFrame() { app_.Session().SetDeleteContentsListener(nullptr); }
+
+void CMainFrame::BuildMenusAndToolBar()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* message = menuBar()->addMenu(QStringLiteral("PD &Message"));
+    fileMenu_ = file;
+    for (const CommandSpec& spec : MenuCommands()) {
+        QMenu* menu = spec.popup == MenuPopup::File ? file : spec.popup == MenuPopup::View ? view : message;
+        if (spec.separatorBefore)
+            menu->addSeparator();
+        QString label = QString::fromUtf8(spec.label);
+        QAction* action = new QAction(label, this);
+        if (*spec.shortcut)
+            action->setShortcut(QKeySequence(QString::fromUtf8(spec.shortcut)));
+        action->setCheckable(spec.checkable);
+        if (const auto prompt = PromptOf(spec.id)) {
+            action->setStatusTip(Q(prompt->prompt));
+            action->setToolTip(Q(prompt->tooltip));
+        }
+        action->setIcon(ToolbarIcon(style(), spec.id));
+        action->setIconVisibleInMenu(false);
+        action->setData(spec.id);
+        const int id = spec.id;
+        connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        menu->addAction(action);
+        actions_[spec.id] = action;
+    }
+
+    toolBar_ = new QToolBar(QStringLiteral("Standard"), this);
+    toolBar_->setObjectName(QStringLiteral("Standard"));
+    toolBar_->setIconSize(QSize(16, 16));
+    for (int id : ToolbarCommands()) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_.at(id));
+    }
+    addToolBar(toolBar_);
+
+    QMenu* bars = view->addMenu(QStringLiteral("&Toolbars and Docking Windows"));
+    bars->addAction(toolBar_->toggleViewAction());
+    QAction* statusBarAction = view->addAction(QStringLiteral("&Status Bar"));
+    statusBarAction->setCheckable(true);
+    statusBarAction->setChecked(true);
+    connect(statusBarAction, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    RebuildRecentFiles();
+}
+
+void CMainFrame::RebuildRecentFiles()
+{
+    for (QAction* a : recentActions_)
+        delete a;
+    recentActions_.clear();
+    QAction* placeholder = actions_.at(kCmdRecentFile);
+    const auto& paths = app_.Session().Recent().Paths();
+    placeholder->setVisible(paths.empty());
+    placeholder->setEnabled(false);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const QString path = QString::fromStdString(paths[i]);
+        QAction* action = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), this);
+        if (const auto prompt = PromptOf(kCmdRecentFile))
+            action->setStatusTip(Q(prompt->prompt));
+        connect(action, &QAction::triggered, this, [this, path] {
+            if (SaveModified())
+                OpenDocument(path);
+        });
+        fileMenu_->insertAction(placeholder, action);
+        recentActions_.push_back(action);
+    }
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+FrameState CMainFrame::State() const { return FrameState{false, app_.Session().HasFile()}; }
+
+void CMainFrame::UpdateCommandUi()
+{
+    const FrameState state = State();
+    for (auto& [id, action] : actions_)
+        if (id != kCmdRecentFile)
+            action->setEnabled(CommandEnabled(id, state));
+    actions_.at(kCmdMessageAutoScroll)->setChecked(app_.Settings().pdMessageAutoScroll);
+    for (QAction* a : recentActions_)
+        a->setEnabled(CommandEnabled(kCmdRecentFile, state));
+}
+
+void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(FrameTitle(app_.Session().Path()))); }
+
+void CMainFrame::RunCommand(int command)
+{
+    if (!CommandEnabled(command, State()))
+        return;
+    switch (command) {
+    case kCmdFileNew:
+        FileNew();
+        break;
+    case kCmdFileOpen:
+        FileOpen();
+        break;
+    case kCmdFileSave:
+        FileSave();
+        break;
+    case kCmdFileSaveAs:
+        FileSaveAs();
+        break;
+    case kCmdAppExit:
+        close();
+        break;
+    case kCmdMessageAutoScroll:
+        ToggleMessageAutoScroll();
+        break;
+    case kCmdMessageFontSettings:
+        ChooseListFont();
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::FileNew()
+{
+    if (!SaveModified())
+        return;
+    app_.Session().New();
+    UpdateAllViews();
+    UpdateTitle();
+}
+
+void CMainFrame::FileOpen()
+{
+    if (!SaveModified())
+        return;
+    const QString path = dialogs_.OpenFileName(this, QString::fromStdString(app_.RecordFolder()));
+    if (!path.isEmpty())
+        OpenDocument(path);
+}
+
+bool CMainFrame::OpenDocument(const QString& path)
+{
+    const bool opened = app_.Session().Open(path.toStdString());
+    if (!opened)
+        dialogs_.ShowMessage(this, QStringLiteral("Failed to open document."));
+    RebuildRecentFiles();
+    UpdateAllViews();
+    UpdateTitle();
+    return opened;
+}
+
+bool CMainFrame::FileSave()
+{
+    if (app_.Session().Path().empty())
+        return FileSaveAs();
+    const bool saved = app_.Session().Save(app_.Session().Path());
+    RebuildRecentFiles();
+    UpdateCommandUi();
+    return saved;
+}
+
+bool CMainFrame::FileSaveAs()
+{
+    const QString target = dialogs_.SaveFileName(this, QString::fromStdString(app_.Session().Path()));
+    if (target.isEmpty())
+        return false;
+    const bool saved = app_.Session().Save(target.toStdString());
+    RebuildRecentFiles();
+    UpdateTitle();
+    UpdateCommandUi();
+    return saved;
+}
+
+bool CMainFrame::SaveModified()
+{
+    if (!app_.Session().Modified())
+        return true;
+    switch (dialogs_.AskSave(this, QString::fromStdString(SaveQuestion(app_.Session().Path())))) {
+    case QMessageBox::Yes:
+        return FileSave();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::ToggleMessageAutoScroll()
+{
+    app_.Settings().pdMessageAutoScroll = !app_.Settings().pdMessageAutoScroll;
+    UpdateCommandUi();
+}
+
+void CMainFrame::ApplyListFont(const QFont& font)
+{
+    logView_->SetListFont(font);
+    treeView_->setFont(font);
+    fieldListView_->setFont(font);
+    fieldListView_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+}
+
+void CMainFrame::ChooseListFont()
+{
+    if (const auto font = dialogs_.ChooseFont(this, logView_->font())) {
+        ApplyListFont(*font);
+        app_.Settings().window.SetListFont(DescriptionFromFont(*font));
+    }
+}
+
+void CMainFrame::UpdateAllViews()
+{
+    logView_->OnUpdate(false, app_.Settings().pdMessageAutoScroll);
+    CCCPacket* selected = logView_->Model().SelectedPacket();
+    treeView_->Update(selected);
+    fieldListView_->Refill(selected, treeView_->Model().SelectionCode());
+    statusBar()->showMessage(Q(kReadyText));
+    UpdateCommandUi();
+}
+
+void CMainFrame::OnPacketSelected(CCCPacket* packet)
+{
+    treeView_->Update(packet);
+    fieldListView_->Refill(packet, treeView_->Model().SelectionCode());
+}
+
+void CMainFrame::StoreState()
+{
+    AppSettings& settings = app_.Settings();
+    const QList<int> rows = mainSplitter_->sizes();
+    const QList<int> columns = detailSplitter_->sizes();
+    StoreLayout(settings.window, FrameLayout{width(), height(), rows.value(0, FrameLayout::kMinListRowHeight),
+                                             columns.value(0, 100)});
+    logView_->Model().SaveColumnState(columnTable, logView_->LiveColumns());
+    settings.window.SetListFont(DescriptionFromFont(logView_->font()));
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    // Leaving a menu item or tool clears its prompt: the bar returns to its idle text.
+    if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
+        statusBar()->showMessage(Q(kReadyText));
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (!SaveModified()) {
+        event->ignore();
+        return;
+    }
+    StoreState();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void CMainFrame::dropEvent(QDropEvent* event)
+{
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (!url.isLocalFile())
+            continue;
+        event->acceptProposedAction();
+        // A dropped file opens as File Open does, the question first.
+        if (SaveModified())
+            OpenDocument(url.toLocalFile());
+        return;
+    }
+}
+
+void CMainFrame::ShowStatus(const std::string& text)
+{
+    statusBar()->showMessage(QString::fromStdString(text));
+    // The loop does not run while a file is read; paint the bar itself.
+    statusBar()->repaint();
+}
+
+void CMainFrame::ShowMessage(const std::string& text) { dialogs_.ShowMessage(this, QString::fromStdString(text)); }
+
+void CMainFrame::BeginWaitCursor()
+{
+    if (waitDepth_++ == 0)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor()
+{
+    if (waitDepth_ > 0 && --waitDepth_ == 0)
+        QApplication::restoreOverrideCursor();
+}
+
+}  // namespace kovaro

@@ -1,0 +1,92 @@
+#pragma once
+// The only top-level window: the message list above the packet tree and the
+// field list, the menu bar, the "Standard" toolbar and the status bar. It
+// routes the file and message-list commands and keeps the window's sizes.
+#include <QMainWindow>
+#include <QPointer>
+#include <map>
+
+#include "app/command_table.h"
+#include "capture/status_sink.h"
+
+class QAction;
+class QMenu;
+class QSplitter;
+
+namespace kovaro {
+
+class CKvApp;
+class CKvLogView;
+class CPDPacketTreeView;
+class CPDPacketListView;
+class FrameDialogs;
+struct CCCPacket;
+
+class CMainFrame : public QMainWindow, public StatusSink {
+    Q_OBJECT
+public:
+    CMainFrame(CKvApp& app, FrameDialogs& dialogs);
+    ~CMainFrame() override;
+
+    // File commands, as the menu runs them.
+    void FileNew();
+    void FileOpen();
+    bool FileSave();
+    bool FileSaveAs();
+    bool OpenDocument(const QString& path);
+    // The framework's question for a modified document; false when cancelled.
+    bool SaveModified();
+    void ChooseListFont();
+    void ToggleMessageAutoScroll();
+
+    // Every view shows the document's present state.
+    void UpdateAllViews();
+    void UpdateCommandUi();
+    // Puts the window's sizes, the list's columns and font and the view flags into the settings.
+    void StoreState();
+
+    CKvLogView& LogView() { return *logView_; }
+    CPDPacketTreeView& TreeView() { return *treeView_; }
+    CPDPacketListView& FieldListView() { return *fieldListView_; }
+    QSplitter& MainSplitter() { return *mainSplitter_; }
+    QSplitter& DetailSplitter() { return *detailSplitter_; }
+    QAction* Action(int command) const;
+    QMenu* RecentMenuOwner() const { return fileMenu_; }
+    QToolBar* StandardToolBar() const { return toolBar_; }
+
+    // StatusSink: the capture's texts go to the status bar.
+    void ShowStatus(const std::string& text) override;
+    void ShowMessage(const std::string& text) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void BuildMenusAndToolBar();
+    void RebuildRecentFiles();
+    void RunCommand(int command);
+    void OnPacketSelected(CCCPacket* packet);
+    void ApplyListFont(const QFont& font);
+    void UpdateTitle();
+    FrameState State() const;
+
+    CKvApp& app_;
+    FrameDialogs& dialogs_;
+    CKvLogView* logView_;
+    CPDPacketTreeView* treeView_;
+    CPDPacketListView* fieldListView_;
+    QSplitter* mainSplitter_;
+    QSplitter* detailSplitter_;
+    QMenu* fileMenu_ = nullptr;
+    std::vector<QAction*> recentActions_;
+    QToolBar* toolBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    int waitDepth_ = 0;
+};
+
+}  // namespace kovaro

@@ -1,0 +1,178 @@
+// The message list over a capture of a million packets: building its rows
+// (what opening costs beyond decoding), the texts of one screen of rows, and
+// a sort. Rows hold a packet reference and an idle time, never texts.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+
+#include "capture/kv_doc.h"
+#include "capture/record_file_writer.h"
+#include "sim/scenario.h"
+#include "sim/stream_source.h"
+#include "views/log_list_model.h"
+
+#ifdef KOVARO_BENCH_GUI
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include "views/qt/kv_log_view.h"
+#endif
+
+namespace kovaro {
+namespace {
+
+constexpr size_t kPackets = 1000000;
+// Short control messages three milliseconds apart, sampled once a second:
+// the most packets per megabyte a real conversation makes.
+constexpr const char* kShortMessages = R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x0A01912C
++100us SOP GoodCRC
+repeat 3ms
++100us SOP Accept from=src
++100us SOP GoodCRC
++100us SOP PS_RDY from=src
++100us SOP GoodCRC
+)";
+// About 57000 of those packets take 16 MB.
+constexpr uint64_t kFileBytes = 300'000'000;
+
+std::string MakeCapture()
+{
+    const std::string path = (std::filesystem::temp_directory_path() / "kovaro-bench-million.kvr").string();
+    sim::ScenarioParse parsed = sim::ParseScenario(kShortMessages);
+    if (!parsed.scenario)
+        return {};
+    sim::Scenario scenario = std::move(*parsed.scenario);
+    scenario.durationUs = uint64_t(1) << 40;
+    sim::AnalyzerConfig config;
+    config.samplingIntervalMs = 1000;
+    sim::ScenarioStream stream(std::move(scenario), config);
+    CRecordFileWriter writer;
+    if (!writer.Create(path, kUnityCalRatios, RecordDeviceInfo{}))
+        return {};
+    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
+    while (writer.StreamBytes() < kFileBytes) {
+        const size_t n = stream.Read(buffer);
+        if (n == 0 || !writer.Append(std::span(buffer.data(), n)))
+            break;
+    }
+    writer.Finish();
+    return path;
+}
+
+struct MillionCapture {
+    CKvDoc doc;
+    bool loaded = false;
+
+    MillionCapture()
+    {
+        const std::string path = MakeCapture();
+        loaded = !path.empty() && doc.OpenDocument(path) && doc.Store().PacketCount() >= kPackets;
+        std::filesystem::remove(path);
+    }
+};
+
+MillionCapture& TheCapture()
+{
+    static MillionCapture capture;
+    return capture;
+}
+
+const bool kForward = false;
+
+void BM_BuildRows(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    ColumnTable columns = DefaultColumnInfo;
+    LogListModel list(capture.doc, columns, kForward);
+    for (auto _ : state) {
+        list.RebuildList();
+        benchmark::DoNotOptimize(list.RowCount());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * list.RowCount());
+    state.counters["rows"] = double(list.RowCount());
+    state.counters["bytes_per_row"] = double(list.RowBytes()) / double(list.RowCount());
+}
+BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
+
+// One screen: 40 rows of the default columns, wherever the view shows them.
+void BM_ScreenOfCells(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    ColumnTable columns = DefaultColumnInfo;
+    LogListModel list(capture.doc, columns, kForward);
+    list.RebuildList();
+    int first = 0;
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (int row = first; row < first + 40; ++row)
+            for (int c = 0; c < list.ListColumnCount(); ++c)
+                bytes += list.CellText(row, c).size();
+        first = (first + 99991) % (list.RowCount() - 40);
+    }
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(int64_t(state.iterations()) * 40);
+}
+BENCHMARK(BM_ScreenOfCells)->Unit(benchmark::kMicrosecond);
+
+void BM_SortByType(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    ColumnTable columns = DefaultColumnInfo;
+    LogListModel list(capture.doc, columns, kForward);
+    list.RebuildList();
+    const int typeColumn = list.ColumnMap()[kColMessageType];
+    for (auto _ : state)
+        list.SortByListColumn(typeColumn);
+    state.SetItemsProcessed(int64_t(state.iterations()) * list.RowCount());
+}
+BENCHMARK(BM_SortByType)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+#ifdef KOVARO_BENCH_GUI
+// Opening as the user sees it: the list widget builds its rows and paints its
+// first screen.
+void BM_FirstPaint(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kovaro_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    ColumnTable columns = DefaultColumnInfo;
+    int rows = 0;
+    for (auto _ : state) {
+        CKvLogView view(capture.doc, columns, kForward);
+        view.resize(1200, 500);
+        view.OnUpdate(false, false);
+        const QImage image = view.grab().toImage();
+        benchmark::DoNotOptimize(image.constBits());
+        rows = view.model()->rowCount();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+}  // namespace
+}  // namespace kovaro

@@ -1,0 +1,181 @@
+#include "app/document_session.h"
+
+#include <gtest/gtest.h>
+
+#include "app/command_table.h"
+#include "app/frame_layout.h"
+#include "capture_fixture.h"
+#include "views/log_list_model.h"
+
+namespace kovaro {
+namespace {
+
+class DocumentSessionTest : public testing::CaptureTest {
+protected:
+    std::string Simulated(const char* name)
+    {
+        const auto path = dir_ / name;
+        EXPECT_TRUE(testing::SimulateCapture(path, "vdm"));
+        return path.string();
+    }
+
+    DocumentSession session_{doc_};
+};
+
+TEST_F(DocumentSessionTest, SaveAsWithMarkersReloadsThem)
+{
+    const std::string original = Simulated("a.kvr");
+    int deletes = 0;
+    session_.SetDeleteContentsListener([&] { ++deletes; });
+    ASSERT_TRUE(session_.Open(original));
+    EXPECT_EQ(deletes, 1);
+    EXPECT_TRUE(session_.HasFile());
+    EXPECT_EQ(FrameTitle(session_.Path()), "a.kvr - PD Kovaro App");
+
+    ColumnTable columns = DefaultColumnInfo;
+    bool reverse = false;
+    LogListModel list(doc_, columns, reverse);
+    list.RebuildList();
+    list.SetContextRow(2);
+    list.RunCommand(kCmdSetMarker);
+    list.SetContextRow(4);
+    list.RunCommand(kCmdSetMarkerA);
+    list.SetContextRow(6);
+    list.RunCommand(kCmdSetMarkerB);
+    list.RunCommand(kCmdOriginCurrentPosition);
+    const int64_t origin = doc_.Store().TimeOrigin();
+    ASSERT_TRUE(session_.Modified());
+
+    const std::string copy = (dir_ / "b.kvr").string();
+    ASSERT_TRUE(session_.Save(copy));
+    EXPECT_FALSE(session_.Modified());
+    EXPECT_FALSE(doc_.markersChanged);
+    EXPECT_EQ(session_.Path(), copy);
+    EXPECT_EQ(session_.Recent().Paths(), (std::vector<std::string>{copy, original}));
+    // Saving the copy again without changes keeps its markers.
+    ASSERT_TRUE(session_.Save(copy));
+
+    list.OnDeleteContents();
+    ASSERT_TRUE(session_.Open(copy));
+    EXPECT_EQ(doc_.Store().TimeOrigin(), origin);
+    ASSERT_NE(doc_.Store().markerAPacket, nullptr);
+    EXPECT_EQ(doc_.Store().markerAPacket->index, 4);
+    ASSERT_NE(doc_.Store().markerBPacket, nullptr);
+    EXPECT_EQ(doc_.Store().markerBPacket->index, 6);
+    EXPECT_TRUE(doc_.Store().PacketAt(2)->marked);
+    EXPECT_FALSE(doc_.Store().PacketAt(3)->marked);
+
+    // The original has no trailer.
+    CKvDoc other;
+    ASSERT_TRUE(other.OpenDocument(original));
+    EXPECT_EQ(other.Store().markerAPacket, nullptr);
+    EXPECT_EQ(other.Store().TimeOrigin(), 0);
+}
+
+TEST_F(DocumentSessionTest, NewDocumentHasNothingToSave)
+{
+    session_.New();
+    EXPECT_FALSE(session_.HasFile());
+    EXPECT_FALSE(session_.Save((dir_ / "x.kvr").string()));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "x.kvr"));
+    EXPECT_EQ(FrameTitle(session_.Path()), "Untitled - PD Kovaro App");
+    EXPECT_EQ(SaveQuestion(""), "Save changes to Untitled?");
+}
+
+TEST_F(DocumentSessionTest, UnreadableFileLeavesANewDocument)
+{
+    const std::string good = Simulated("good.kvr");
+    ASSERT_TRUE(session_.Open(good));
+    EXPECT_FALSE(session_.Open((dir_ / "missing.kvr").string()));
+    EXPECT_FALSE(session_.HasFile());
+    EXPECT_EQ(session_.Path(), "");
+    EXPECT_EQ(doc_.Store().PacketCount(), 0u);
+    EXPECT_EQ(session_.Recent().Paths(), std::vector<std::string>{good});
+}
+
+TEST(RecentFiles, KeepsFourMostRecentFirst)
+{
+    RecentFiles recent(4);
+    for (const char* p : {"/a", "/b", "/c", "/d", "/e", "/c"})
+        recent.Add(p);
+    EXPECT_EQ(recent.Paths(), (std::vector<std::string>{"/c", "/e", "/d", "/b"}));
+    MemorySettingsBackend backend;
+    recent.Save(backend);
+    EXPECT_EQ(backend.ReadString("File1"), "/c");
+    backend.WriteInteger("File2", 3);  // foreign
+    backend.WriteString("File3", "/c");  // duplicate
+    RecentFiles loaded(4);
+    loaded.Load(backend);
+    EXPECT_EQ(loaded.Paths(), (std::vector<std::string>{"/c", "/b"}));
+}
+
+TEST(CommandTable, RecordingAndDocumentDecideTheFileCommands)
+{
+    const FrameState idle{false, false}, withFile{false, true}, recording{true, true};
+    for (int id : {kCmdFileSave, kCmdFileSaveAs}) {
+        EXPECT_FALSE(CommandEnabled(id, idle));
+        EXPECT_TRUE(CommandEnabled(id, withFile));
+        EXPECT_FALSE(CommandEnabled(id, recording));
+    }
+    for (int id : {kCmdFileNew, kCmdFileOpen}) {
+        EXPECT_TRUE(CommandEnabled(id, idle));
+        EXPECT_FALSE(CommandEnabled(id, recording));
+    }
+    EXPECT_TRUE(CommandEnabled(kCmdMessageAutoScroll, recording));
+    EXPECT_TRUE(CommandEnabled(kCmdAppExit, recording));
+    EXPECT_FALSE(CommandEnabled(32807, idle));  // find is not built
+}
+
+TEST(CommandTable, MenuOrderLabelsAndPrompts)
+{
+    std::vector<std::string> labels;
+    for (const CommandSpec& c : MenuCommands())
+        labels.push_back(c.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"&New", "&Open...", "&Save", "Save &As...", "Recent File", "E&xit",
+                                                "&Auto Scroll", "Font Settings"}));
+    EXPECT_EQ(FindCommand(kCmdFileOpen)->shortcut, std::string("Ctrl+O"));
+    const auto open = PromptOf(kCmdFileOpen);
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open->prompt, "Open a record file");
+    EXPECT_EQ(open->tooltip, "Open");
+    EXPECT_EQ(PromptOf(32850)->prompt, "Conigure Display Filter Settings");
+    EXPECT_EQ(PromptOf(32805)->tooltip, "Message Auto Scroll");
+    EXPECT_EQ(PromptOf(32874)->tooltip, "Select VBUS Current Positive Direction");
+    EXPECT_FALSE(PromptOf(12345));
+    for (int id : ToolbarCommands())
+        EXPECT_TRUE(id == 0 || FindCommand(id)) << id;
+}
+
+}  // namespace
+}  // namespace kovaro
+
+namespace kovaro {
+namespace {
+
+TEST(FrameLayout, StoredSizesStayWithinAScreen)
+{
+    WindowBlock block;
+    FrameLayout layout = LayoutFromWindowBlock(block);
+    EXPECT_EQ(layout.windowWidth, 1200);
+    EXPECT_EQ(layout.windowHeight, 700);
+    EXPECT_EQ(layout.listRowHeight, 100);
+    EXPECT_EQ(layout.treeColumnWidth, 100);
+
+    block.windowWidth = -5;
+    block.windowHeight = 1 << 30;
+    block.listRowHeight = 20;  // below the list row's minimum
+    block.treeColumnWidth = -1;
+    layout = LayoutFromWindowBlock(block);
+    EXPECT_EQ(layout.windowWidth, FrameLayout::kMinWindowWidth);
+    EXPECT_EQ(layout.windowHeight, FrameLayout::kMaxWindowSize);
+    EXPECT_EQ(layout.listRowHeight, 100);
+    EXPECT_EQ(layout.treeColumnWidth, 0);
+
+    StoreLayout(block, {1300, 800, 250, 180});
+    EXPECT_EQ(block.windowWidth, 1300);
+    EXPECT_EQ(block.listRowHeight, 250);
+    EXPECT_EQ(block.treeColumnWidth, 180);
+}
+
+}  // namespace
+}  // namespace kovaro

@@ -1,0 +1,332 @@
+#include "views/qt/kv_log_view.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionFocusRect>
+
+#include "app/command_table.h"
+
+namespace kovaro {
+
+namespace {
+
+QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// Context menu "LogView", in menu order; 0 opens the origin submenu.
+struct MenuItem {
+    int command;
+    const char* label;
+};
+constexpr MenuItem kMarkerItems[] = {
+    {kCmdSetMarker, "Set Marker"},     {kCmdClearMarker, "Clear Marker"},     {kCmdClearAllMarkers, "Clear All Markers"},
+    {kCmdSetMarkerA, "Set Marker A"},  {kCmdClearMarkerA, "Clear Marker A"},  {kCmdSetMarkerB, "Set Marker B"},
+    {kCmdClearMarkerB, "Clear Marker B"},
+};
+constexpr MenuItem kOriginItems[] = {
+    {kCmdOriginAbsolute, "Absolute"},
+    {kCmdOriginCurrentPosition, "Current Position"},
+};
+
+}  // namespace
+
+LogTableModel::LogTableModel(LogListModel& list, QObject* parent) : QAbstractTableModel(parent), list_(list) {}
+
+int LogTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int LogTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QVariant LogTableModel::data(const QModelIndex& index, int role) const
+{
+    const int row = index.row();
+    if (!index.isValid() || row >= list_.RowCount() || index.column() >= list_.ListColumnCount())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(list_.CellText(row, index.column()));
+    case Qt::BackgroundRole:
+        return ToQColor(list_.RowBackground(row));
+    case Qt::ForegroundRole:
+        if (const auto colour = list_.RowTextColour(row))
+            return ToQColor(*colour);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= list_.ListColumnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromUtf8(ColumnShortTitle(list_.ListColumnId(section)).data(),
+                                 qsizetype(ColumnShortTitle(list_.ListColumnId(section)).size()));
+    if (role == Qt::TextAlignmentRole)
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    return {};
+}
+
+bool LogTableModel::Sync()
+{
+    const int rows = list_.RowCount();
+    const int columns = list_.ListColumnCount();
+    if (columns != columns_ || list_.columnsGeneration() != columnsGeneration_) {
+        beginResetModel();
+        rows_ = rows;
+        columns_ = columns;
+        columnsGeneration_ = list_.columnsGeneration();
+        resetPending_ = false;
+        endResetModel();
+        return true;
+    }
+    if ((resetPending_ || rows < rows_) && rows_ > 0) {
+        beginRemoveRows({}, 0, rows_ - 1);
+        rows_ = 0;
+        endRemoveRows();
+    }
+    resetPending_ = false;
+    if (rows > rows_) {
+        beginInsertRows({}, rows_, rows - 1);
+        rows_ = rows;
+        endInsertRows();
+    }
+    return false;
+}
+
+void LogTableModel::RowChanged(int row)
+{
+    if (row >= 0 && row < rows_)
+        emit dataChanged(index(row, 0), index(row, columns_ - 1));
+}
+
+LogRowDelegate::LogRowDelegate(CKvLogView& view) : QStyledItemDelegate(&view), view_(view) {}
+
+void LogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const LogListModel& list = view_.Model();
+    const int row = index.row();
+    const int column = index.column();
+    if (row >= list.RowCount() || column >= list.ListColumnCount())
+        return;
+    painter->save();
+    painter->fillRect(option.rect, ToQColor(list.RowBackground(row)));
+    const auto colour = list.RowTextColour(row);
+    const QFontMetrics metrics(option.font);
+    const bool label = column == 0;
+    const QRect rect = option.rect.adjusted(label ? 2 : 6, 0, label ? -2 : -6, 0);
+    const FittedText fitted =
+        FitText(list.CellText(row, column), rect.width(), label ? 4 : 12, [&metrics](std::string_view s) {
+            return metrics.horizontalAdvance(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        });
+    const QString text = QString::fromStdString(fitted.text);
+    const int textWidth = metrics.horizontalAdvance(text);
+    if (!label && list.FindMatchColumn(row) == list.ListColumnId(column))
+        painter->fillRect(QRect(rect.left(), rect.top(), textWidth, rect.height()), QColor(0, 255, 0));
+    painter->setFont(option.font);
+    painter->setPen(colour ? ToQColor(*colour) : option.palette.color(QPalette::Text));
+    painter->drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    if (label && view_.hasFocus() && view_.currentIndex().row() == row) {
+        QStyleOptionFocusRect focus;
+        focus.rect = QRect(rect.left(), option.rect.top(), textWidth + 6, option.rect.height());
+        focus.palette = option.palette;
+        view_.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, &view_);
+    }
+    painter->restore();
+}
+
+CKvLogView::CKvLogView(CKvDoc& doc, const ColumnTable& columns, const bool& reverseCurrent, QWidget* parent)
+    : QTableView(parent), list_(doc, columns, reverseCurrent), table_(list_), delegate_(*this)
+{
+    list_.SetHost(this);
+    list_.SetRowsResetListener([this] { table_.MarkReset(); });
+    list_.AddSelectionListener([this](CCCPacket* packet) { emit packetSelected(packet); });
+    setModel(&table_);
+    setItemDelegate(&delegate_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(true);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    verticalHeader()->hide();
+    // Uniform rows: Qt then never measures rows, whatever their number.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CKvLogView::SortByHeader);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) { OnCurrentChanged(current); });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (CCCPacket* packet = list_.RowPacket(index.row()))
+            emit packetDoubleClicked(packet);
+    });
+    showMessage_ = [this](const QString& text) { QMessageBox::information(this, QString::fromUtf8(kAppTitle.data()), text); };
+}
+
+CKvLogView::~CKvLogView() { list_.SetHost(nullptr); }
+
+void CKvLogView::SyncWidget()
+{
+    if (table_.Sync()) {
+        // New columns take their configured widths.
+        for (int i = 0; i < list_.ListColumnCount(); ++i)
+            horizontalHeader()->resizeSection(i, list_.ColumnWidth(i));
+    }
+    ApplySelection();
+}
+
+void CKvLogView::ApplySelection()
+{
+    const int row = list_.selectedRow();
+    const QModelIndex current = selectionModel()->currentIndex();
+    const bool inStep = row >= 0 ? current.isValid() && current.row() == row && selectionModel()->isRowSelected(row)
+                                 : !selectionModel()->hasSelection();
+    if (inStep)
+        return;
+    applying_ = true;
+    if (row >= 0 && row < table_.rowCount())
+        selectionModel()->setCurrentIndex(table_.index(row, 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else
+        selectionModel()->clear();
+    applying_ = false;
+}
+
+void CKvLogView::OnCurrentChanged(const QModelIndex& current)
+{
+    if (applying_)
+        return;
+    list_.Select(current.isValid() ? current.row() : -1);
+}
+
+void CKvLogView::OnUpdate(bool liveRecording, bool autoScroll)
+{
+    if (!list_.initialised())
+        list_.RebuildList();
+    else
+        list_.OnDocumentUpdate(liveRecording, autoScroll);
+    SyncWidget();
+}
+
+void CKvLogView::RebuildList()
+{
+    list_.RebuildList();
+    SyncWidget();
+}
+
+void CKvLogView::OnDeleteContents()
+{
+    list_.OnDeleteContents();
+    SyncWidget();
+}
+
+void CKvLogView::SelectRow(int row)
+{
+    if (row < 0 || row >= table_.rowCount()) {
+        selectionModel()->clear();
+        return;
+    }
+    selectionModel()->setCurrentIndex(table_.index(row, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CKvLogView::SortByHeader(int listColumn)
+{
+    list_.SortByListColumn(listColumn);
+    SyncWidget();
+    viewport()->update();
+}
+
+std::vector<LogListModel::LiveColumn> CKvLogView::LiveColumns() const
+{
+    std::vector<LogListModel::LiveColumn> live;
+    for (int i = 0; i < list_.ListColumnCount(); ++i)
+        live.push_back({horizontalHeader()->sectionSize(i), horizontalHeader()->visualIndex(i)});
+    return live;
+}
+
+void CKvLogView::ScrollTo(int row)
+{
+    SyncWidget();
+    if (row >= 0 && row < table_.rowCount())
+        scrollTo(table_.index(row, 0));
+}
+
+void CKvLogView::ShowSelection(int)
+{
+    SyncWidget();
+    ApplySelection();
+}
+
+void CKvLogView::RepaintRow(int row) { table_.RowChanged(row); }
+
+void CKvLogView::ShowMessage(const std::string& text)
+{
+    if (showMessage_)
+        showMessage_(QString::fromStdString(text));
+}
+
+void CKvLogView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        list_.SetContextRow(index.isValid() ? index.row() : -1);
+        return;  // the right button does not move the selection
+    }
+    QTableView::mousePressEvent(event);
+}
+
+QMenu* CKvLogView::ContextMenuFor(int row)
+{
+    list_.SetContextRow(row);
+    delete contextMenu_;
+    contextMenu_ = new QMenu(this);
+    contextMenu_->setObjectName(QStringLiteral("LogView"));
+    auto add = [this](QMenu* menu, const MenuItem& item) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.label));
+        action->setData(item.command);
+        action->setEnabled(list_.CommandEnabled(item.command));
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
+    };
+    for (const MenuItem& item : kMarkerItems)
+        add(contextMenu_, item);
+    QMenu* origin = contextMenu_->addMenu(QStringLiteral("Set Time Stamp Origin"));
+    for (const MenuItem& item : kOriginItems)
+        add(origin, item);
+    return contextMenu_;
+}
+
+void CKvLogView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The row comes from the right-button press; a menu key opens it for no row.
+    const int row = event->reason() == QContextMenuEvent::Mouse ? list_.contextRow() : -1;
+    ContextMenuFor(row)->popup(event->globalPos());
+}
+
+bool CKvLogView::RunCommand(int command)
+{
+    const bool ran = list_.RunCommand(command);
+    SyncWidget();
+    viewport()->update();
+    if (ran)
+        emit markersChanged();
+    return ran;
+}
+
+void CKvLogView::SetListFont(const QFont& font)
+{
+    setFont(font);
+    verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
+}
+
+}  // namespace kovaro

@@ -67,6 +67,7 @@ private:
     void SetTickDivisor(int divisor);
     uint64_t RefTime(const Channel& ch) const;
     void Anchor(Channel& ch);
+    bool AppendBurstBlock(Channel& ch, const uint8_t* bytes, uint64_t fileOffset);
     void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
     CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset);
     void FinishAtGap(Channel& ch);

@@ -209,6 +209,49 @@ TEST_F(Fixture, EntriesBeyond5000AreDroppedButThePacketGoesOn)
     EXPECT_EQ(sink.packets[0]->lastByteOffset, offset - 1);
 }
 
+TEST_F(Fixture, BurstsAcrossBlocksKeepEveryPulseAndTheClock)
+{
+    // 200 pulses of 4 and 8 ticks over four blocks, then a gap and one more
+    // burst; with and without a filler at each counter wrap, as analyzers may send.
+    for (bool wrapFillers : {false, true}) {
+        CollectingSink s;
+        EdgeStream es{s};
+        std::vector<int> widths;
+        std::vector<uint8_t> bytes{1};  // the counter stands at tick 1 when the line is anchored
+        int tick = 1;
+        for (int k = 0; k < 200; ++k) {
+            const int w = k % 3 ? 4 : 8;
+            if (wrapFillers && (tick + w) / 256 != tick / 256)
+                bytes.push_back(bytes.back());
+            tick += w;
+            widths.push_back(w);
+            bytes.push_back(uint8_t(tick));
+        }
+        const uint64_t lastEdgeBlock = (bytes.size() - 1) / 56;
+        for (int filler = 0; filler < 2; ++filler)
+            bytes.push_back(bytes.back());
+        const int afterFillers = (tick / 256 + 2) * 256;  // the decoder counts to the wraps
+        bytes.push_back(uint8_t(afterFillers + 10));
+        for (int k = 0; k < 4; ++k)
+            bytes.push_back(uint8_t(afterFillers + 14 + 4 * k));
+        bytes.resize((bytes.size() + 55) / 56 * 56, bytes.back());
+
+        uint8_t sequence = 0;
+        for (size_t at = 0; at < bytes.size(); at += 56) {
+            const std::vector<uint8_t> chunk(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + 56));
+            const auto block = EdgeBlock(EdgeBlockSpec{0, 0, sequence++, 1000000, 0}, chunk);
+            es.ProcessBlock(block.data(), at / 56 * 64);
+        }
+        ASSERT_EQ(s.packets.size(), 2u) << wrapFillers;
+        std::vector<int> expected(widths.begin() + 1, widths.end());
+        EXPECT_EQ(Widths(*s.packets[0]), expected) << wrapFillers;
+        EXPECT_EQ(s.packets[0]->lastByteOffset, lastEdgeBlock * 64 + 63) << wrapFillers;
+        const uint64_t anchor = 2400000;  // 1000000 us at divisor 20, standing for tick 1
+        EXPECT_EQ(s.packets[0]->startTimeAbs, (anchor + 8) * 20 / 48) << wrapFillers;
+        EXPECT_EQ(s.packets[1]->startTimeAbs, (anchor + uint64_t(afterFillers + 10 - 1)) * 20 / 48) << wrapFillers;
+    }
+}
+
 TEST_F(Fixture, ClearForgetsNumberingAndOpenPackets)
 {
     Feed(0, 0, EdgeBytes(0, std::vector<int>(55, 4)));

@@ -99,7 +99,9 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
             Anchor(ch);
     }
 
-    ProcessBytes(ch, h.channel, block + kEdgeBytesOffset, fileOffset);
+    const uint8_t* bytes = block + kEdgeBytesOffset;
+    if (!ch.open || !AppendBurstBlock(ch, bytes, fileOffset))
+        ProcessBytes(ch, h.channel, bytes, fileOffset);
 }
 
 // Inside a message every byte of a block is an edge, and none follows a gap.
@@ -144,8 +146,6 @@ bool EdgeStream::AppendBurstBlock(Channel& ch, const uint8_t* bytes, uint64_t fi
 
 void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset)
 {
-    if (AppendBurstBlock(ch, bytes, fileOffset))
-        return;
     size_t i = 0;
     if (!ch.primed) {
         // The first byte only tells where the counter stands.

@@ -5,17 +5,13 @@
 // capability links, reassembled chunks, a damaged CRC and resets.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "simulated_record_file.h"
 #include "allocation_counter.h"
 #include "capture/capture_store.h"
-#include "capture/record_file_writer.h"
 #include "pd/column_text.h"
-#include "sim/scenario.h"
-#include "sim/stream_source.h"
 
 namespace kovaro {
 namespace {
@@ -58,29 +54,6 @@ repeat 40ms
 +100us SOP GoodCRC
 )";
 
-std::string MakeCapture()
-{
-    const std::string path = (std::filesystem::temp_directory_path() / "kovaro-bench-columns.kvr").string();
-    sim::ScenarioParse parsed = sim::ParseScenario(kTraffic);
-    if (!parsed.scenario)
-        return {};
-    sim::Scenario scenario = std::move(*parsed.scenario);
-    scenario.durationUs = uint64_t(1) << 40;
-    sim::AnalyzerConfig config;
-    config.samplingIntervalMs = 10;
-    sim::ScenarioStream stream(std::move(scenario), config);
-    CRecordFileWriter writer;
-    writer.Create(path, kUnityCalRatios, RecordDeviceInfo{});
-    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
-    while (writer.StreamBytes() < kFileBytes) {
-        const size_t n = stream.Read(buffer);
-        if (n == 0)
-            break;
-        writer.Append(std::span(buffer.data(), n));
-    }
-    writer.Finish();
-    return path;
-}
 
 // The store of the capture and the idle times the list would show.
 struct Capture {
@@ -90,7 +63,7 @@ struct Capture {
 
     Capture()
     {
-        const std::string path = MakeCapture();
+        const std::string path = bench::SimulatedRecordFile("kovaro-bench-columns.kvr", kTraffic, 10, kFileBytes);
         if (path.empty() || !store.Load(path) || store.PacketCount() == 0)
             return;
         IdleTimeClock clock;

@@ -8,14 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench_scenarios.h"
+#include "simulated_record_file.h"
 #include "capture/capture_store.h"
-#include "capture/record_file_writer.h"
 #include "export/csv_export.h"
 #include "export/kvr_export.h"
 #include "export/marker_choice.h"
 #include "export/stitch_job.h"
-#include "sim/scenario.h"
-#include "sim/stream_source.h"
 
 namespace kovaro {
 namespace {
@@ -23,46 +22,9 @@ namespace {
 constexpr uint64_t kFileBytes = 32u << 20;
 constexpr int kStitchParts = 4;
 
-// Dense traffic: a negotiation, answered message by message, every 10 ms.
-constexpr const char* kTraffic = R"(0ms attach
-150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-repeat 10ms
-+100us SOP Request from=snk 0x2104B12C
-+100us SOP GoodCRC
-+100us SOP Accept from=src
-+100us SOP GoodCRC
-+100us SOP PS_RDY from=src
-+100us SOP GoodCRC
-+100us SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-)";
 
 std::filesystem::path BenchPath(const char* name) { return std::filesystem::temp_directory_path() / name; }
 
-// A record file of the traffic scenario; empty when it cannot be made.
-std::string MakeTrafficFile(const char* name)
-{
-    const std::string path = BenchPath(name).string();
-    sim::ScenarioParse parsed = sim::ParseScenario(kTraffic);
-    if (!parsed.scenario)
-        return {};
-    sim::Scenario scenario = std::move(*parsed.scenario);
-    scenario.durationUs = uint64_t(1) << 40;
-    sim::AnalyzerConfig config;
-    config.samplingIntervalMs = 10;
-    sim::ScenarioStream stream(std::move(scenario), config);
-    CRecordFileWriter writer;
-    if (!writer.Create(path, kUnityCalRatios, RecordDeviceInfo{}))
-        return {};
-    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
-    while (writer.StreamBytes() < kFileBytes) {
-        const size_t n = stream.Read(buffer);
-        if (n == 0 || !writer.Append(std::span(buffer.data(), n)))
-            return {};
-    }
-    return writer.Finish() ? path : std::string();
-}
 
 struct Capture {
     std::string path;
@@ -74,7 +36,7 @@ const Capture& TrafficCapture()
 {
     static const Capture capture = [] {
         Capture c;
-        c.path = MakeTrafficFile("kovaro-bench-export.kvr");
+        c.path = bench::SimulatedRecordFile("kovaro-bench-export.kvr", bench::kDenseTraffic, 10, kFileBytes);
         if (!c.path.empty() && c.store->Load(c.path)) {
             const CaptureBounds b = *CaptureBoundsOf(*c.store);
             c.whole = {b.start, b.end};

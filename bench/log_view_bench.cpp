@@ -6,10 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "simulated_record_file.h"
 #include "capture/kv_doc.h"
-#include "capture/record_file_writer.h"
-#include "sim/scenario.h"
-#include "sim/stream_source.h"
 #include "views/log_list_model.h"
 
 #ifdef KOVARO_BENCH_GUI
@@ -38,29 +36,6 @@ repeat 3ms
 // About 57000 of those packets take 16 MB.
 constexpr uint64_t kFileBytes = 300'000'000;
 
-std::string MakeCapture()
-{
-    const std::string path = (std::filesystem::temp_directory_path() / "kovaro-bench-million.kvr").string();
-    sim::ScenarioParse parsed = sim::ParseScenario(kShortMessages);
-    if (!parsed.scenario)
-        return {};
-    sim::Scenario scenario = std::move(*parsed.scenario);
-    scenario.durationUs = uint64_t(1) << 40;
-    sim::AnalyzerConfig config;
-    config.samplingIntervalMs = 1000;
-    sim::ScenarioStream stream(std::move(scenario), config);
-    CRecordFileWriter writer;
-    if (!writer.Create(path, kUnityCalRatios, RecordDeviceInfo{}))
-        return {};
-    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
-    while (writer.StreamBytes() < kFileBytes) {
-        const size_t n = stream.Read(buffer);
-        if (n == 0 || !writer.Append(std::span(buffer.data(), n)))
-            break;
-    }
-    writer.Finish();
-    return path;
-}
 
 struct MillionCapture {
     CKvDoc doc;
@@ -68,7 +43,7 @@ struct MillionCapture {
 
     MillionCapture()
     {
-        const std::string path = MakeCapture();
+        const std::string path = bench::SimulatedRecordFile("kovaro-bench-million.kvr", kShortMessages, 1000, kFileBytes);
         loaded = !path.empty() && doc.OpenDocument(path) && doc.Store().PacketCount() >= kPackets;
         std::filesystem::remove(path);
     }

@@ -7,38 +7,13 @@
 
 #include "capture/capture_store.h"
 #include "bench_scenarios.h"
-#include "capture/record_file_writer.h"
-#include "sim/scenario.h"
-#include "sim/stream_source.h"
+#include "simulated_record_file.h"
 
 namespace kovaro {
 namespace {
 
 constexpr uint64_t kFileBytes = 64u << 20;
 
-std::string MakeFile(const char* name, const char* scenarioText, unsigned intervalMs)
-{
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
-    sim::ScenarioParse parsed = sim::ParseScenario(scenarioText);
-    if (!parsed.scenario)
-        return {};
-    sim::Scenario scenario = std::move(*parsed.scenario);
-    scenario.durationUs = uint64_t(1) << 40;
-    sim::AnalyzerConfig config;
-    config.samplingIntervalMs = intervalMs;
-    sim::ScenarioStream stream(std::move(scenario), config);
-    CRecordFileWriter writer;
-    writer.Create(path, kUnityCalRatios, RecordDeviceInfo{});
-    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
-    while (writer.StreamBytes() < kFileBytes) {
-        const size_t n = stream.Read(buffer);
-        if (n == 0)
-            break;
-        writer.Append(std::span(buffer.data(), n));
-    }
-    writer.Finish();
-    return path;
-}
 
 size_t PacketBytes(const CCCPacket& p)
 {
@@ -75,13 +50,13 @@ void Load(benchmark::State& state, const std::string& path)
 
 void BM_LoadTrafficHeavy(benchmark::State& state)
 {
-    static const std::string path = MakeFile("kovaro-bench-traffic.kvr", bench::kDenseTraffic, 10);
+    static const std::string path = bench::SimulatedRecordFile("kovaro-bench-traffic.kvr", bench::kDenseTraffic, 10, kFileBytes);
     Load(state, path);
 }
 
 void BM_LoadIdleHeavy(benchmark::State& state)
 {
-    static const std::string path = MakeFile("kovaro-bench-idle.kvr", bench::kIdleSink, 1);
+    static const std::string path = bench::SimulatedRecordFile("kovaro-bench-idle.kvr", bench::kIdleSink, 1, kFileBytes);
     Load(state, path);
 }
 

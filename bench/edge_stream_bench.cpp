@@ -53,7 +53,8 @@ std::vector<uint8_t> IdleStream()
 }
 
 // Back-to-back PD-like bursts on CC1: a preamble and random bits in BMC at
-// 300 kbit/s (8 ticks a bit), separated by short idle gaps.
+// 300 kbit/s (8 ticks a bit), separated by short idle gaps. As the analyzer
+// does, a filler marks every counter wrap between two edges.
 std::vector<uint8_t> BusyStream(size_t& packets)
 {
     std::mt19937 random(7);
@@ -70,15 +71,24 @@ std::vector<uint8_t> BusyStream(size_t& packets)
         widths.push_back(60);  // idle gap that ends the burst
         ++packets;
     }
+    std::vector<uint8_t> line;
+    uint32_t tick = 1;
+    line.push_back(uint8_t(tick));
+    for (uint8_t w : widths) {
+        const uint32_t next = tick + w;
+        if (next / 256 != tick / 256)
+            line.push_back(line.back());
+        tick = next;
+        // An edge on counter value 0, or on the value of the filler before
+        // it, would read as a filler: the analyzer reports it a tick later.
+        while (uint8_t(tick) == 0 || uint8_t(tick) == line.back())
+            ++tick;
+        line.push_back(uint8_t(tick));
+    }
     std::vector<uint8_t> out;
     BlockWriter writer(out);
-    uint8_t counter = 0;
-    uint8_t bytes[56];
-    for (size_t at = 0; at + 56 <= widths.size(); at += 56) {
-        for (size_t i = 0; i < 56; ++i)
-            bytes[i] = counter = uint8_t(counter + widths[at + i]);
-        writer.Write(0, 0, bytes);
-    }
+    for (size_t at = 0; at + 56 <= line.size(); at += 56)
+        writer.Write(0, 0, line.data() + at);
     return out;
 }
 

@@ -99,49 +99,7 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
             Anchor(ch);
     }
 
-    const uint8_t* bytes = block + kEdgeBytesOffset;
-    if (!ch.open || !AppendBurstBlock(ch, bytes, fileOffset))
-        ProcessBytes(ch, h.channel, bytes, fileOffset);
-}
-
-// Inside a message every byte of a block is an edge, and none follows a gap.
-// Such a block only appends its pulses; it is done here with loops that
-// vectorise, with the same result as the byte-by-byte path.
-bool EdgeStream::AppendBurstBlock(Channel& ch, const uint8_t* bytes, uint64_t fileOffset)
-{
-    CCCPacket* open = ch.open.get();
-    if (!open || !ch.primed || ch.lastEdgeByte != ch.lastByte || ch.ticksSinceEdge != 0 ||
-        open->edges.data() == nullptr || open->edgeCount > kMaxEdgeEntries - int32_t(kEdgeBytesPerBlock))
-        return false;
-    // With the byte before an edge, each delta is simply the difference.
-    uint8_t deltas[kEdgeBytesPerBlock];
-    deltas[0] = uint8_t(bytes[0] - ch.lastByte);
-    for (size_t i = 1; i < kEdgeBytesPerBlock; ++i)
-        deltas[i] = uint8_t(bytes[i] - bytes[i - 1]);
-    uint8_t smallest = 255;
-    uint8_t largest = 0;
-    for (uint8_t d : deltas) {
-        smallest = d < smallest ? d : smallest;
-        largest = d > largest ? d : largest;
-    }
-    // A zero delta is a filler; a delta of the idle gap ends the packet.
-    if (smallest == 0 || largest >= gapTicks_)
-        return false;
-
-    EdgeEntry* entries = open->edges.data() + open->edgeCount;
-    uint32_t ticks = 0;
-    for (size_t i = 0; i < kEdgeBytesPerBlock; ++i) {
-        StoreEntry(entries[i], deltas[i], 0, kNoBit);
-        ticks += deltas[i];
-    }
-    open->edgeCount += int32_t(kEdgeBytesPerBlock);
-    open->edges.resize(open->edgeCount);
-    open->lastByteOffset = fileOffset + kBlockSize - 1;
-    ch.tickPos += ticks;
-    ch.refFromTicks = true;
-    ch.lastByte = ch.lastEdgeByte = bytes[kEdgeBytesPerBlock - 1];
-    ch.repeatCount = 0;
-    return true;
+    ProcessBytes(ch, h.channel, block + kEdgeBytesOffset, fileOffset);
 }
 
 void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset)

@@ -67,7 +67,6 @@ private:
     void SetTickDivisor(int divisor);
     uint64_t RefTime(const Channel& ch) const;
     void Anchor(Channel& ch);
-    bool AppendBurstBlock(Channel& ch, const uint8_t* bytes, uint64_t fileOffset);
     void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
     CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset);
     void FinishAtGap(Channel& ch);

@@ -1,6 +1,6 @@
 #include "app/font_description.h"
 
-#include "app/le_bytes.h"
+#include "capture/little_endian.h"
 #include "views/utf16_text.h"
 
 namespace kovaro {
@@ -18,11 +18,11 @@ FontDescription FontDescription::DefaultGraphFont()
 std::array<uint8_t, FontDescription::kBytes> FontDescription::ToBytes() const
 {
     std::array<uint8_t, kBytes> b{};
-    PutLe32(&b[0], uint32_t(height));
-    PutLe32(&b[4], uint32_t(width));
-    PutLe32(&b[8], uint32_t(escapement));
-    PutLe32(&b[12], uint32_t(orientation));
-    PutLe32(&b[16], uint32_t(weight));
+    WriteLe32(&b[0], uint32_t(height));
+    WriteLe32(&b[4], uint32_t(width));
+    WriteLe32(&b[8], uint32_t(escapement));
+    WriteLe32(&b[12], uint32_t(orientation));
+    WriteLe32(&b[16], uint32_t(weight));
     b[20] = italic ? 1 : 0;
     b[21] = underline ? 1 : 0;
     b[22] = strikeOut ? 1 : 0;
@@ -44,11 +44,11 @@ std::optional<FontDescription> FontDescription::FromBytes(const uint8_t* bytes, 
     if (bytes == nullptr || size != kBytes)
         return std::nullopt;
     FontDescription font;
-    font.height = int32_t(GetLe32(bytes));
-    font.width = int32_t(GetLe32(bytes + 4));
-    font.escapement = int32_t(GetLe32(bytes + 8));
-    font.orientation = int32_t(GetLe32(bytes + 12));
-    font.weight = int32_t(GetLe32(bytes + 16));
+    font.height = int32_t(ReadLe32(bytes));
+    font.width = int32_t(ReadLe32(bytes + 4));
+    font.escapement = int32_t(ReadLe32(bytes + 8));
+    font.orientation = int32_t(ReadLe32(bytes + 12));
+    font.weight = int32_t(ReadLe32(bytes + 16));
     font.italic = bytes[20] != 0;
     font.underline = bytes[21] != 0;
     font.strikeOut = bytes[22] != 0;

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <variant>
 
-#include "app/le_bytes.h"
+#include "capture/little_endian.h"
 
 namespace kovaro {
 
@@ -91,27 +91,27 @@ Overloaded(F...) -> Overloaded<F...>;
 std::array<uint8_t, WindowBlock::kBytes> WindowBlock::ToBytes() const
 {
     std::array<uint8_t, kBytes> b{};
-    PutLe32(&b[0], kSignature);
-    PutLe32(&b[4], kVersion);
-    PutLe32(&b[8], uint32_t(windowWidth));
-    PutLe32(&b[12], uint32_t(windowHeight));
-    PutLe32(&b[16], uint32_t(listRowHeight));
-    PutLe32(&b[20], uint32_t(treeColumnWidth));
-    PutLe32(&b[24], listFontPresent ? 1 : 0);
+    WriteLe32(&b[0], kSignature);
+    WriteLe32(&b[4], kVersion);
+    WriteLe32(&b[8], uint32_t(windowWidth));
+    WriteLe32(&b[12], uint32_t(windowHeight));
+    WriteLe32(&b[16], uint32_t(listRowHeight));
+    WriteLe32(&b[20], uint32_t(treeColumnWidth));
+    WriteLe32(&b[24], listFontPresent ? 1 : 0);
     std::copy(listFont.begin(), listFont.end(), b.begin() + 28);
     return b;
 }
 
 std::optional<WindowBlock> WindowBlock::FromBytes(const ByteBlock& bytes)
 {
-    if (bytes.size() != kBytes || GetLe32(&bytes[0]) != kSignature || GetLe32(&bytes[4]) != kVersion)
+    if (bytes.size() != kBytes || ReadLe32(&bytes[0]) != kSignature || ReadLe32(&bytes[4]) != kVersion)
         return std::nullopt;
     WindowBlock block;
-    block.windowWidth = int32_t(GetLe32(&bytes[8]));
-    block.windowHeight = int32_t(GetLe32(&bytes[12]));
-    block.listRowHeight = int32_t(GetLe32(&bytes[16]));
-    block.treeColumnWidth = int32_t(GetLe32(&bytes[20]));
-    block.listFontPresent = GetLe32(&bytes[24]) == 1;
+    block.windowWidth = int32_t(ReadLe32(&bytes[8]));
+    block.windowHeight = int32_t(ReadLe32(&bytes[12]));
+    block.listRowHeight = int32_t(ReadLe32(&bytes[16]));
+    block.treeColumnWidth = int32_t(ReadLe32(&bytes[20]));
+    block.listFontPresent = ReadLe32(&bytes[24]) == 1;
     std::copy(bytes.begin() + 28, bytes.end(), block.listFont.begin());
     return block;
 }
@@ -155,7 +155,7 @@ ColumnInfo ColumnInfoFromBytes(const ByteBlock& bytes, const ColumnInfo& default
     ColumnInfo info = defaults;
     int32_t* fields[] = {&info.shown, &info.width, &info.order};
     for (size_t i = 0; i < 3 && (i + 1) * 4 <= bytes.size(); ++i)
-        *fields[i] = int32_t(GetLe32(&bytes[i * 4]));
+        *fields[i] = int32_t(ReadLe32(&bytes[i * 4]));
     if (info.width < 0 || info.width > 10000)
         info.width = defaults.width;
     return info;
@@ -164,9 +164,9 @@ ColumnInfo ColumnInfoFromBytes(const ByteBlock& bytes, const ColumnInfo& default
 ByteBlock ColumnInfoToBytes(const ColumnInfo& info)
 {
     ByteBlock bytes(12);
-    PutLe32(&bytes[0], uint32_t(info.shown));
-    PutLe32(&bytes[4], uint32_t(info.width));
-    PutLe32(&bytes[8], uint32_t(info.order));
+    WriteLe32(&bytes[0], uint32_t(info.shown));
+    WriteLe32(&bytes[4], uint32_t(info.width));
+    WriteLe32(&bytes[8], uint32_t(info.order));
     return bytes;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "capture/little_endian.h"
 #include "capture/vbus_info.h"
 
 namespace kovaro {
@@ -17,11 +18,6 @@ inline constexpr size_t kEdgeBytesOffset = 8;
 inline constexpr size_t kEdgeBytesPerBlock = 56;
 inline constexpr int kDefaultTickDivisor = 20;
 
-inline uint16_t ReadLe16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
-inline uint32_t ReadLe32(const uint8_t* p)
-{
-    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 enum class BlockKind { Info, Samples, Edges };
 

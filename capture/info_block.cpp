@@ -11,12 +11,6 @@ constexpr size_t kTrailerSplitOffset = 54;
 constexpr size_t kLongestTrailerEntry = 10;
 static_assert(kTrailerSplitOffset + kLongestTrailerEntry == kBlockSize);
 
-uint32_t ReadU32(std::span<const uint8_t> bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-           uint32_t(bytes[3]) << 24;
-}
-
 // Fills one information block entry by entry, leaving the rest 0.
 class InfoBlockFiller {
 public:
@@ -39,14 +33,15 @@ public:
 
     void AddU16(uint8_t type, uint16_t value)
     {
-        const uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+        uint8_t bytes[2];
+        WriteLe16(bytes, value);
         Add(type, bytes);
     }
 
     void AddU32(uint8_t type, uint32_t value)
     {
-        const uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                                  uint8_t(value >> 24)};
+        uint8_t bytes[4];
+        WriteLe32(bytes, value);
         Add(type, bytes);
     }
 
@@ -78,14 +73,14 @@ private:
 
 bool IsInfoBlock(InfoBlockView block)
 {
-    return (uint16_t(block[0]) | uint16_t(block[1]) << 8) == kInfoBlockWord;
+    return ReadLe16(block.data()) == kInfoBlockWord;
 }
 
 std::optional<uint64_t> InfoValueU64(const InfoEntry& entry)
 {
     if (entry.value.size() < 8)
         return std::nullopt;
-    return uint64_t(ReadU32(entry.value)) | uint64_t(ReadU32(entry.value.subspan(4))) << 32;
+    return uint64_t(ReadLe32(entry.value.data())) | uint64_t(ReadLe32(entry.value.data() + 4)) << 32;
 }
 
 std::optional<int64_t> InfoValueI64(const InfoEntry& entry)
@@ -100,14 +95,14 @@ std::optional<int32_t> InfoValueI32(const InfoEntry& entry)
 {
     if (entry.value.size() < 4)
         return std::nullopt;
-    return int32_t(ReadU32(entry.value));
+    return int32_t(ReadLe32(entry.value.data()));
 }
 
 std::optional<uint16_t> InfoValueU16(const InfoEntry& entry)
 {
     if (entry.value.size() < 2)
         return std::nullopt;
-    return uint16_t(entry.value[0] | entry.value[1] << 8);
+    return ReadLe16(entry.value.data());
 }
 
 std::optional<CalIndex> CalIndexOfInfoType(uint8_t type)
@@ -120,8 +115,7 @@ std::optional<CalIndex> CalIndexOfInfoType(uint8_t type)
 InfoBlock PlaceholderHeaderBlock()
 {
     InfoBlock block{};
-    block[0] = uint8_t(kInfoBlockWord & 0xFF);
-    block[1] = uint8_t(kInfoBlockWord >> 8);
+    WriteLe16(block.data(), kInfoBlockWord);
     return block;
 }
 

@@ -1,22 +1,18 @@
 #include "device/command_packet.h"
 
+#include "capture/little_endian.h"
+
 namespace kovaro {
 namespace {
 
 // Marks the sampling-interval parameter block as carrying an interval.
 constexpr uint8_t kSamplingIntervalTag = 3;
 
-void PutLe32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = uint8_t(v >> (8 * i));
-}
-
 CommandPacket Command(uint32_t code)
 {
     CommandPacket packet{};
-    PutLe32(packet.data(), kCommandSignature);
-    PutLe32(packet.data() + 4, code);
+    WriteLe32(packet.data(), kCommandSignature);
+    WriteLe32(packet.data() + 4, code);
     return packet;
 }
 
@@ -33,7 +29,7 @@ CommandPacket TerminationCommand(int line, uint8_t code)
 CommandPacket SamplingIntervalCommand(uint32_t intervalMs)
 {
     CommandPacket packet = Command(kCommandSetSamplingInterval);
-    PutLe32(packet.data() + 8, intervalMs == 0 ? 0 : intervalMs - 1);
+    WriteLe32(packet.data() + 8, intervalMs == 0 ? 0 : intervalMs - 1);
     packet[12] = kSamplingIntervalTag;
     return packet;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "capture/little_endian.h"
 #include "pd/crc32.h"
 #include "pd/ordered_set.h"
 #include "pd/symbols.h"
@@ -62,8 +63,7 @@ bool AssembleMessage(CCCPacket& packet)
     packet.bytesValid = true;
     packet.msgByteCount = count - kCrcSize;
     const uint8_t* crc = packet.msgBytes.data() + packet.msgByteCount;
-    packet.crcReceived = uint32_t(crc[0]) | uint32_t(crc[1]) << 8 | uint32_t(crc[2]) << 16 |
-                         uint32_t(crc[3]) << 24;
+    packet.crcReceived = ReadLe32(crc);
     packet.crcGood =
         PdCrc32(std::span(packet.msgBytes.data(), size_t(packet.msgByteCount))) == packet.crcReceived;
     return packet.crcGood;

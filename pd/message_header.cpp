@@ -1,11 +1,13 @@
 #include "pd/message_header.h"
 
+#include "capture/little_endian.h"
+
 namespace kovaro {
 namespace {
 
 uint16_t Le16At(const CCCPacket& packet, int offset)
 {
-    return uint16_t(packet.msgBytes[size_t(offset)] | packet.msgBytes[size_t(offset) + 1] << 8);
+    return ReadLe16(packet.msgBytes.data() + offset);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/little_endian.h"
 #include "pd/message_header.h"
 #include "pd/message_types.h"
 
@@ -31,8 +32,7 @@ std::span<const uint8_t> FirstChunkBlock(const CCCPacket& packet)
 
 uint32_t Le32At(std::span<const uint8_t> bytes, size_t offset)
 {
-    return uint32_t(bytes[offset]) | uint32_t(bytes[offset + 1]) << 8 | uint32_t(bytes[offset + 2]) << 16 |
-           uint32_t(bytes[offset + 3]) << 24;
+    return ReadLe32(bytes.data() + offset);
 }
 
 }  // namespace kovaro

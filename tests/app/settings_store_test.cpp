@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/le_bytes.h"
+#include "capture/little_endian.h"
 
 namespace kovaro {
 namespace {
@@ -242,7 +242,7 @@ ByteBlock Resized(ByteBlock b, size_t size)
 }
 ByteBlock WithWord(ByteBlock b, size_t offset, uint32_t value)
 {
-    PutLe32(&b[offset], value);
+    WriteLe32(&b[offset], value);
     return b;
 }
 
@@ -269,15 +269,15 @@ TEST_F(SettingsStoreTest, WindowBlockLayoutIsLittleEndianAtItsOffsets)
     block.listRowHeight = 150;
     block.SetListFont(FontDescription::DefaultGraphFont());
     const auto b = block.ToBytes();
-    EXPECT_EQ(GetLe32(&b[0]), 0x5555AAAAu);
-    EXPECT_EQ(GetLe32(&b[4]), 256u);
+    EXPECT_EQ(ReadLe32(&b[0]), 0x5555AAAAu);
+    EXPECT_EQ(ReadLe32(&b[4]), 256u);
     EXPECT_EQ(b[8], 0x04);
     EXPECT_EQ(b[11], 0x01);
-    EXPECT_EQ(GetLe32(&b[12]), 700u);
-    EXPECT_EQ(GetLe32(&b[16]), 150u);
-    EXPECT_EQ(GetLe32(&b[20]), 100u);
-    EXPECT_EQ(GetLe32(&b[24]), 1u);
-    EXPECT_EQ(GetLe32(&b[28]), 16u);  // the font's height leads its description
+    EXPECT_EQ(ReadLe32(&b[12]), 700u);
+    EXPECT_EQ(ReadLe32(&b[16]), 150u);
+    EXPECT_EQ(ReadLe32(&b[20]), 100u);
+    EXPECT_EQ(ReadLe32(&b[24]), 1u);
+    EXPECT_EQ(ReadLe32(&b[28]), 16u);  // the font's height leads its description
     EXPECT_EQ(b[28 + 28], 'A');
 }
 
@@ -371,7 +371,7 @@ ByteBlock Words(std::initializer_list<uint32_t> words)
     ByteBlock b(words.size() * 4);
     size_t i = 0;
     for (uint32_t w : words)
-        PutLe32(&b[4 * i++], w);
+        WriteLe32(&b[4 * i++], w);
     return b;
 }
 
@@ -420,10 +420,10 @@ TEST(FontDescription, RoundTripsAndRejectsUnusableBlocks)
     EXPECT_EQ(back->FaceNameUtf8(), "Ünïcode ✓ 𝄞");
 
     auto damaged = bytes;
-    PutLe32(&damaged[0], 0);  // height 0
+    WriteLe32(&damaged[0], 0);  // height 0
     EXPECT_FALSE(FontDescription::FromBytes(damaged.data(), damaged.size()));
     damaged = bytes;
-    PutLe32(&damaged[16], 5000);  // weight beyond bold
+    WriteLe32(&damaged[16], 5000);  // weight beyond bold
     EXPECT_FALSE(FontDescription::FromBytes(damaged.data(), damaged.size()));
     damaged = bytes;
     damaged[28] = damaged[29] = 0;  // no face name

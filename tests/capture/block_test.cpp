@@ -8,8 +8,6 @@ namespace kovaro {
 namespace {
 
 using test::Block;
-using test::PutLe16;
-using test::PutLe32;
 
 TEST(Block, KindComesFromTheFirstWord)
 {
@@ -24,7 +22,7 @@ TEST(Block, KindComesFromTheFirstWord)
     };
     for (const Case& c : cases) {
         Block b{};
-        PutLe16(b.data(), c.w0);
+        WriteLe16(b.data(), c.w0);
         EXPECT_EQ(KindOfBlock(b.data()), c.kind) << std::hex << c.w0;
         if (c.kind != BlockKind::Edges) {
             EXPECT_EQ(SampleCountOf(b.data()), c.samples) << std::hex << c.w0;
@@ -35,15 +33,15 @@ TEST(Block, KindComesFromTheFirstWord)
 TEST(Block, SampleRecordFields)
 {
     Block b{};
-    PutLe16(b.data(), 0x2003);
+    WriteLe16(b.data(), 0x2003);
     uint8_t* r = b.data() + 2 + 32;  // record 2 ends at byte 49
-    PutLe32(r, 0xFFFFFF00u);
-    PutLe16(r + 4, 48000);
-    PutLe16(r + 6, uint16_t(-3));
-    PutLe16(r + 8, 1700);
-    PutLe16(r + 10, 5);
-    PutLe16(r + 12, 400);
-    PutLe16(r + 14, uint16_t(-32768));
+    WriteLe32(r, 0xFFFFFF00u);
+    WriteLe16(r + 4, 48000);
+    WriteLe16(r + 6, uint16_t(-3));
+    WriteLe16(r + 8, 1700);
+    WriteLe16(r + 10, 5);
+    WriteLe16(r + 12, 400);
+    WriteLe16(r + 14, uint16_t(-32768));
     const RawSample s = ReadSampleRecord(b.data(), 2);
     EXPECT_EQ(s.timeStamp, 0xFFFFFF00u);
     EXPECT_EQ(s.vbusMv, 48000);
@@ -65,9 +63,9 @@ TEST(Block, EdgeHeaderFieldsAndDivisorWord)
     };
     for (const Case& c : cases) {
         Block b{};
-        PutLe16(b.data(), c.w0);
-        PutLe32(b.data() + 2, 123456789);
-        PutLe16(b.data() + 6, c.divisorWord);
+        WriteLe16(b.data(), c.w0);
+        WriteLe32(b.data() + 2, 123456789);
+        WriteLe16(b.data() + 6, c.divisorWord);
         const EdgeBlockHeader h = ReadEdgeBlockHeader(b.data());
         EXPECT_EQ(h.sequence, c.sequence);
         EXPECT_EQ(h.counter, c.counter);

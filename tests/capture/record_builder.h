@@ -28,12 +28,12 @@ public:
                           uint16_t cc2Mv = 0)
     {
         Block b{};
-        PutLe16(b.data(), 0x2001);
-        PutLe32(b.data() + 2, stamp);
-        PutLe16(b.data() + 6, vbusMv);
-        PutLe16(b.data() + 8, uint16_t(vbusRaw));
-        PutLe16(b.data() + 10, cc1Mv);
-        PutLe16(b.data() + 14, cc2Mv);
+        WriteLe16(b.data(), 0x2001);
+        WriteLe32(b.data() + 2, stamp);
+        WriteLe16(b.data() + 6, vbusMv);
+        WriteLe16(b.data() + 8, uint16_t(vbusRaw));
+        WriteLe16(b.data() + 10, cc1Mv);
+        WriteLe16(b.data() + 14, cc2Mv);
         Append(b);
         return *this;
     }

@@ -6,22 +6,13 @@
 #include <vector>
 
 #include "capture/cc_packet.h"
+#include "capture/little_endian.h"
 #include "capture/edge_stream.h"
 
 namespace kovaro::test {
 
 using Block = std::array<uint8_t, 64>;
 
-inline void PutLe16(uint8_t* p, uint16_t v)
-{
-    p[0] = uint8_t(v);
-    p[1] = uint8_t(v >> 8);
-}
-inline void PutLe32(uint8_t* p, uint32_t v)
-{
-    PutLe16(p, uint16_t(v));
-    PutLe16(p + 2, uint16_t(v >> 16));
-}
 
 struct EdgeBlockSpec {
     int channel = 0;
@@ -35,9 +26,9 @@ struct EdgeBlockSpec {
 inline Block EdgeBlock(const EdgeBlockSpec& s, const std::vector<uint8_t>& bytes)
 {
     Block b{};
-    PutLe16(b.data(), uint16_t((s.sequence & 0x0F) | (s.counter << 4) | (s.channel << 14)));
-    PutLe32(b.data() + 2, s.stamp);
-    PutLe16(b.data() + 6, s.divisorWord);
+    WriteLe16(b.data(), uint16_t((s.sequence & 0x0F) | (s.counter << 4) | (s.channel << 14)));
+    WriteLe32(b.data() + 2, s.stamp);
+    WriteLe16(b.data() + 6, s.divisorWord);
     for (size_t i = 0; i < 56; ++i)
         b[8 + i] = i < bytes.size() ? bytes[i] : (bytes.empty() ? 0 : bytes.back());
     return b;

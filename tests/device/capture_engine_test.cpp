@@ -437,11 +437,11 @@ std::vector<uint8_t> SampleBlocks(const std::vector<std::array<uint16_t, 3>>& vo
     uint32_t stamp = 1000;
     for (const auto& v : voltages) {
         Block b{};
-        PutLe16(b.data(), 0x2001);
-        PutLe32(b.data() + 2, stamp += 1000);
-        PutLe16(b.data() + 6, v[0]);
-        PutLe16(b.data() + 10, v[1]);
-        PutLe16(b.data() + 14, v[2]);
+        WriteLe16(b.data(), 0x2001);
+        WriteLe32(b.data() + 2, stamp += 1000);
+        WriteLe16(b.data() + 6, v[0]);
+        WriteLe16(b.data() + 10, v[1]);
+        WriteLe16(b.data() + 14, v[2]);
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     return bytes;

@@ -43,7 +43,7 @@ inline void PutLe16(std::vector<uint8_t>& bytes, uint16_t v)
     bytes.push_back(uint8_t(v >> 8));
 }
 
-inline void PutLe32(std::vector<uint8_t>& bytes, uint32_t v)
+inline void WriteLe32(std::vector<uint8_t>& bytes, uint32_t v)
 {
     PutLe16(bytes, uint16_t(v));
     PutLe16(bytes, uint16_t(v >> 16));
@@ -57,7 +57,7 @@ inline std::vector<uint8_t> DataBytes(unsigned type, uint16_t flags, uint16_t re
     std::vector<uint8_t> bytes;
     PutLe16(bytes, Header(type, unsigned(objects.size()), flags, revision));
     for (uint32_t object : objects)
-        PutLe32(bytes, object);
+        WriteLe32(bytes, object);
     return bytes;
 }
 

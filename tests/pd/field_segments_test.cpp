@@ -115,7 +115,7 @@ std::vector<uint8_t> PdoBytes(std::initializer_list<uint32_t> pdos)
 {
     std::vector<uint8_t> bytes;
     for (uint32_t pdo : pdos)
-        PutLe32(bytes, pdo);
+        WriteLe32(bytes, pdo);
     return bytes;
 }
 

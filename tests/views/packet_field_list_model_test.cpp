@@ -332,7 +332,7 @@ TEST(PacketFieldListModel, EprSourceCapabilitiesBlockDataObject)
     std::vector<uint8_t> data;
     for (uint32_t pdo : {FixedPdo(5000, 3000), FixedPdo(9000, 3000), FixedPdo(15000, 3000), FixedPdo(20000, 5000),
                          Apdo(0), FixedPdo(28000, 5000), Apdo(1)})
-        PutLe32(data, pdo);
+        WriteLe32(data, pdo);
     Capture capture;
     const std::vector<CCCPacket*> chunks = AddChunked(capture, kExtEprSourceCapabilities, data);
     ASSERT_EQ(chunks.size(), 2u);

@@ -166,7 +166,7 @@ TEST(PacketTreeModel, ChunkedEprSourceCapabilities)
     Capture capture;
     std::vector<uint8_t> data;
     for (int k = 0; k < 15; ++k)
-        PutLe32(data, FixedPdo(5000 + 1000 * unsigned(k), 3000));
+        WriteLe32(data, FixedPdo(5000 + 1000 * unsigned(k), 3000));
     std::vector<CCCPacket*> chunks;
     for (unsigned offset = 0, chunk = 0; offset < data.size(); offset += 26, ++chunk) {
         const std::vector<uint8_t> part(data.begin() + offset, data.begin() + std::min<size_t>(data.size(), offset + 26));

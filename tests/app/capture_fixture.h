@@ -2,13 +2,13 @@
 // Record files made by the simulator, in a fresh directory per test.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "capture/kv_doc.h"
 #include "capture/record_file_writer.h"
+#include "tests/capture/record_file_test_dir.h"
 #include "sim/scenario.h"
 #include "sim/stream_source.h"
 
@@ -33,20 +33,8 @@ inline bool SimulateCapture(const std::filesystem::path& path, std::string_view 
     return writer.Finish();
 }
 
-class CaptureTest : public ::testing::Test {
+class CaptureTest : public RecordFileTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kovaro-app-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     // Simulates the scenario and opens it in `doc_`.
     void Open(std::string_view scenario, const char* name = "capture.kvr")
     {
@@ -56,7 +44,6 @@ protected:
         ASSERT_GT(doc_.Store().PacketCount(), 0u);
     }
 
-    std::filesystem::path dir_;
     CKvDoc doc_;
 };
 

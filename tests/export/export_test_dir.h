@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "capture/record_file_writer.h"
+#include "tests/capture/record_file_test_dir.h"
 #include "sim/scenario.h"
 #include "sim/stream_source.h"
 
@@ -29,20 +29,8 @@ repeat 10ms
 +100us SOP GoodCRC
 )";
 
-class ExportTest : public ::testing::Test {
+class ExportTest : public RecordFileTest {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kovaro-export-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
 
     // Records the scenario for `durationUs` into a finished record file.
@@ -69,19 +57,13 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    static std::vector<uint8_t> ReadBytes(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }
+    static std::vector<uint8_t> ReadBytes(const std::string& path) { return ReadAll(path); }
 
     static std::string ReadText(const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-    std::filesystem::path dir_;
 };
 
 }  // namespace kovaro::test

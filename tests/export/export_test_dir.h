@@ -57,7 +57,6 @@ protected:
         out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
 
-    static std::vector<uint8_t> ReadBytes(const std::string& path) { return ReadAll(path); }
 
     static std::string ReadText(const std::string& path)
     {

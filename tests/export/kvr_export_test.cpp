@@ -58,10 +58,10 @@ TEST_F(KvrTest, TheOutputIsAByteExactSliceOfTheRecordFile)
     const std::string out = PathOf("slice.kvr");
     ASSERT_EQ(Export(range, out), JobResult::kSuccess);
     const ByteSpan slice = *KvrSliceBytes(store, range);
-    const std::vector<uint8_t> all = ReadBytes(source);
+    const std::vector<uint8_t> all = ReadAll(source);
     const std::vector<uint8_t> expected(all.begin() + std::ptrdiff_t(slice.first),
                                         all.begin() + std::ptrdiff_t(slice.last + 1));
-    EXPECT_EQ(ReadBytes(out), expected);
+    EXPECT_EQ(ReadAll(out), expected);
     EXPECT_EQ(control.Progress(), 100);
 }
 
@@ -131,8 +131,8 @@ TEST_F(KvrTest, ARangeFromBeforeTheFirstSampleStartsAtByteZero)
     EXPECT_EQ(slice->first, 0u);
     const std::string out = PathOf("head.kvr");
     ASSERT_EQ(Export(range, out), JobResult::kSuccess);
-    const std::vector<uint8_t> bytes = ReadBytes(out);
-    const std::vector<uint8_t> all = ReadBytes(source);
+    const std::vector<uint8_t> bytes = ReadAll(out);
+    const std::vector<uint8_t> all = ReadAll(source);
     ASSERT_GE(bytes.size(), 128u);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 128, all.begin()));  // header and calibration
     CCaptureStore reloaded;
@@ -148,14 +148,14 @@ TEST_F(KvrTest, ARangeBeforeEveryRecordWritesAnEmptyFile)
     EXPECT_FALSE(KvrSliceBytes(store, range));
     const std::string out = PathOf("none.kvr");
     ASSERT_EQ(Export(range, out), JobResult::kSuccess);
-    EXPECT_TRUE(ReadBytes(out).empty());
+    EXPECT_TRUE(ReadAll(out).empty());
 }
 
 TEST_F(KvrTest, TheRecordFileItselfIsNeverTheOutput)
 {
-    const std::vector<uint8_t> before = ReadBytes(source);
+    const std::vector<uint8_t> before = ReadAll(source);
     EXPECT_EQ(Export({PacketTime(1), PacketTime(5)}, source), JobResult::kOutputIsInput);
-    EXPECT_EQ(ReadBytes(source), before);
+    EXPECT_EQ(ReadAll(source), before);
 }
 
 TEST_F(KvrTest, MissingFilesFail)
@@ -170,7 +170,7 @@ TEST_F(KvrTest, ARecordFileShorterThanTheSliceFails)
 {
     const ExportRange range{PacketTime(1), PacketTime(50)};
     const std::optional<ByteSpan> slice = KvrSliceBytes(store, range);
-    std::vector<uint8_t> bytes = ReadBytes(source);
+    std::vector<uint8_t> bytes = ReadAll(source);
     bytes.resize(slice->last - 64);
     WriteBytes(source, bytes);
     EXPECT_EQ(WriteKvrExport(source, slice, PathOf("o.kvr"), control), JobResult::kCopyIncomplete);
@@ -194,7 +194,7 @@ TEST_F(LongKvrTest, AnAbortStopsAfterTheChunkAndLeavesThePartialFile)
     control.RequestAbort();
     const std::string out = PathOf("partial.kvr");
     EXPECT_EQ(WriteKvrExport(source, slice, out, control), JobResult::kAborted);
-    EXPECT_EQ(ReadBytes(out).size(), 1048576u);
+    EXPECT_EQ(ReadAll(out).size(), 1048576u);
     EXPECT_EQ(control.Progress(), int32_t(1048576 * 100 / slice->Size()));
 }
 

@@ -107,7 +107,7 @@ TEST_F(StitchJobTest, TheOutputIsTheFilesOneAfterTheOther)
     std::vector<uint8_t> expected = Bytes(1500000, 1);
     for (const std::vector<uint8_t>& part : {Bytes(64, 2), Bytes(2100000, 3)})
         expected.insert(expected.end(), part.begin(), part.end());
-    EXPECT_EQ(ReadBytes(PathOf("out.kvr")), expected);
+    EXPECT_EQ(ReadAll(PathOf("out.kvr")), expected);
 }
 
 TEST_F(StitchJobTest, EmptyFilesStitchToAnEmptyFile)
@@ -137,7 +137,7 @@ TEST_F(StitchJobTest, AnOutputThatIsOneOfTheInputsIsRefused)
     WriteBytes(PathOf("a_0002.kvr"), Bytes(100, 2));
     const StitchJob job{PathOf("a_0001.kvr"), {PathOf("a_0002.kvr")}, PathOf("./a_0002.kvr")};
     EXPECT_EQ(RunStitch(job, control), JobResult::kOutputIsInput);
-    EXPECT_EQ(ReadBytes(PathOf("a_0002.kvr")), Bytes(100, 2));
+    EXPECT_EQ(ReadAll(PathOf("a_0002.kvr")), Bytes(100, 2));
 }
 
 TEST_F(StitchJobTest, AnOutputThatCannotBeCreatedFails)
@@ -153,7 +153,7 @@ TEST_F(StitchJobTest, AnAbortLeavesTheOutputAsFarAsItWasWritten)
     control.RequestAbort();
     const StitchJob job{PathOf("a_0001.kvr"), {PathOf("a_0002.kvr")}, PathOf("out.kvr")};
     EXPECT_EQ(RunStitch(job, control), JobResult::kAborted);
-    EXPECT_EQ(ReadBytes(PathOf("out.kvr")).size(), 1048576u);
+    EXPECT_EQ(ReadAll(PathOf("out.kvr")).size(), 1048576u);
     EXPECT_EQ(control.Progress(), int32_t(1048576ull * 100 / 1501000));
 }
 

@@ -4,13 +4,11 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "capture/kv_doc.h"
-#include "capture/record_file_writer.h"
-#include "tests/capture/record_file_test_dir.h"
 #include "sim/scenario.h"
-#include "sim/stream_source.h"
+#include "tests/capture/record_file_test_dir.h"
+#include "tests/simulated_capture.h"
 
 namespace kovaro::testing {
 
@@ -20,17 +18,7 @@ inline bool SimulateCapture(const std::filesystem::path& path, std::string_view 
     std::optional<sim::Scenario> parsed = sim::BuiltinScenario(scenario);
     if (!parsed)
         parsed = sim::ParseScenario(scenario).scenario;
-    if (!parsed)
-        return false;
-    sim::ScenarioStream stream(std::move(*parsed), sim::AnalyzerConfig{});
-    CRecordFileWriter writer;
-    if (!writer.Create(path.string(), kUnityCalRatios, RecordDeviceInfo{}))
-        return false;
-    std::vector<uint8_t> buffer(sim::kMaxTransferBytes);
-    for (size_t n; (n = stream.Read(buffer)) != 0;)
-        if (!writer.Append(std::span(buffer.data(), n)))
-            return false;
-    return writer.Finish();
+    return parsed && test::WriteSimulatedCapture(path, *parsed);
 }
 
 class CaptureTest : public RecordFileTest {

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/record_file_writer.h"
-#include "tests/capture/record_file_test_dir.h"
 #include "sim/scenario.h"
-#include "sim/stream_source.h"
+#include "tests/capture/record_file_test_dir.h"
+#include "tests/simulated_capture.h"
 
 namespace kovaro::test {
 
@@ -42,12 +41,8 @@ protected:
         parsed.scenario->durationUs = durationUs;
         sim::AnalyzerConfig config;
         config.samplingIntervalMs = intervalMs;
-        const std::vector<uint8_t> stream = sim::GenerateStream(*parsed.scenario, config);
         const std::string path = PathOf(name);
-        CRecordFileWriter writer;
-        EXPECT_TRUE(writer.Create(path, kUnityCalRatios, RecordDeviceInfo{}));
-        EXPECT_TRUE(writer.Append(stream));
-        EXPECT_TRUE(writer.Finish());
+        EXPECT_TRUE(WriteSimulatedCapture(path, *parsed.scenario, config));
         return path;
     }
 

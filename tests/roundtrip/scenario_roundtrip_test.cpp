@@ -8,11 +8,11 @@
 #include <string>
 
 #include "capture/capture_store.h"
-#include "capture/record_file_writer.h"
 #include "pd/message_decoder.h"
 #include "sim/pd_encoder.h"
 #include "sim/scenario.h"
 #include "sim/stream_source.h"
+#include "tests/simulated_capture.h"
 
 namespace kovaro {
 namespace {
@@ -38,11 +38,7 @@ public:
         path_ = (std::filesystem::temp_directory_path() /
                  ("kovaro-roundtrip-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++) + ".kvr"))
                     .string();
-        const std::vector<uint8_t> stream = sim::GenerateStream(scenario, config);
-        CRecordFileWriter writer;
-        EXPECT_TRUE(writer.Create(path_, kUnityCalRatios, RecordDeviceInfo{}));
-        EXPECT_TRUE(writer.Append(stream));
-        EXPECT_TRUE(writer.Finish());
+        EXPECT_TRUE(test::WriteSimulatedCapture(path_, scenario, config));
         EXPECT_TRUE(store.Load(path_));
     }
     ~RoundTrip() { std::filesystem::remove(path_); }

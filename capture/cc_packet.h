@@ -34,6 +34,13 @@ struct CCCPacket {
     const CCaptureStore* store = nullptr;
     uint64_t firstBlockOffset = 0;
     uint64_t lastByteOffset = 0;
+    // The latest edge block of this packet's channel numbered 0 from which a
+    // reader starting afresh (as on a slice of the record file) times the line
+    // before this packet's first edge: the packet decodes whole from there.
+    uint64_t resumeBlockOffset = 0;
+    // The edge block whose idle gap (or lost-block break) ended the packet;
+    // a reader must see it to hand the packet over.
+    uint64_t closeBlockOffset = 0;
     int32_t index = -1;
     bool marked = false;
 

@@ -6,7 +6,6 @@ namespace kovaro {
 namespace {
 
 constexpr uint64_t kTicksPerUsTimesDivisor = 48;  // the edge counter runs at 48 MHz / divisor
-constexpr uint64_t kReanchorUs = 500;
 constexpr uint64_t kIdleGapTickDivisorProduct = 480;
 constexpr int kMinEdgesToKeep = 4;
 constexpr size_t kSpareEdgeBuffers = 4;
@@ -77,7 +76,7 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
 
     if (!ContinuesNumbering(h.counter, h.sequence)) {
         // Blocks were lost: whatever was open cannot be completed.
-        EndOpenPackets();
+        EndOpenPackets(fileOffset);
         ResetTiming();
     }
     numbered_ = true;
@@ -99,6 +98,10 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
             Anchor(ch);
     }
 
+    if (h.sequence == 0) {
+        ch.priorResumeOffset = ch.resumeOffset;
+        ch.resumeOffset = fileOffset;
+    }
     ProcessBytes(ch, h.channel, block + kEdgeBytesOffset, fileOffset);
 }
 
@@ -162,7 +165,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
 
         if (open && sinceEdge >= gapTicks) {
             store();
-            FinishAtGap(ch);
+            FinishAtGap(ch, fileOffset);
             open = nullptr;
             edgeInBlock = false;
         }
@@ -178,7 +181,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
             }
         } else {
             store();
-            open = OpenPacket(ch, channel, fileOffset);
+            open = OpenPacket(ch, channel, fileOffset, i == 0);
             entries = nullptr;
             entryCount = 0;
         }
@@ -188,7 +191,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
     store();
 }
 
-CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset)
+CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte)
 {
     // The opening edge adds no entry: entries are the pulses between edges.
     ch.open = std::make_unique<CCCPacket>();
@@ -198,12 +201,16 @@ CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset)
     p.channel = channel;
     p.tickDivisor = tickDivisor_;
     p.firstBlockOffset = fileOffset;
+    // A fresh reader only takes a block's first byte as the counter's position,
+    // so a packet opening there must be read from the block numbered 0 before.
+    p.resumeBlockOffset = atFirstByte && ch.resumeOffset == fileOffset ? ch.priorResumeOffset : ch.resumeOffset;
     return &p;
 }
 
-void EdgeStream::FinishAtGap(Channel& ch)
+void EdgeStream::FinishAtGap(Channel& ch, uint64_t fileOffset)
 {
     std::unique_ptr<CCCPacket> p = std::move(ch.open);
+    p->closeBlockOffset = fileOffset;
     if (p->edgeCount < kMinEdgesToKeep) {
         RecycleEdges(std::move(p->edges));
         return;
@@ -211,11 +218,14 @@ void EdgeStream::FinishAtGap(Channel& ch)
     sink_.InsertPacket(std::move(p));
 }
 
-void EdgeStream::EndOpenPackets()
+void EdgeStream::EndOpenPackets(uint64_t fileOffset)
 {
-    for (Channel& ch : channels_)
-        if (ch.open)
+    for (Channel& ch : channels_) {
+        if (ch.open) {
+            ch.open->closeBlockOffset = fileOffset;
             sink_.InsertPacket(std::move(ch.open));
+        }
+    }
 }
 
 EdgeBuffer EdgeStream::TakeEdgeStorage()

@@ -34,8 +34,19 @@ public:
     // One edge block (64 bytes) found at `fileOffset` in the record file.
     void ProcessBlock(const uint8_t* block, uint64_t fileOffset);
 
-    // Hands the open packets over as they are, however few edges they have.
-    void EndOpenPackets();
+    // Hands the open packets over as they are, however few edges they have,
+    // ended by the block at `fileOffset`.
+    void EndOpenPackets(uint64_t fileOffset);
+
+    // How far a packet's time may move when a reader that starts afresh (on a
+    // slice of the record file) times its line from a later anchor: the drift
+    // allowed before re-anchoring, and two counter turns for a first byte that
+    // is taken only as the counter's position.
+    static constexpr uint64_t kReanchorUs = 500;
+    static constexpr uint64_t MaxRetimingShiftUs(int tickDivisor)
+    {
+        return kReanchorUs + (2 * 256 * uint64_t(tickDivisor) + 47) / 48;
+    }
 
     bool HasOpenPacket(int channel) const { return channels_[size_t(channel & 1)].open != nullptr; }
     int TickDivisor() const { return tickDivisor_; }
@@ -59,6 +70,9 @@ private:
         uint8_t lastEdgeByte = 0;
         uint32_t repeatCount = 0;
         uint64_t ticksSinceEdge = 0;
+        // The last two blocks numbered 0, for CCCPacket::resumeBlockOffset.
+        uint64_t resumeOffset = 0;
+        uint64_t priorResumeOffset = 0;
         std::unique_ptr<CCCPacket> open;
     };
 
@@ -68,8 +82,8 @@ private:
     uint64_t RefTime(const Channel& ch) const;
     void Anchor(Channel& ch);
     void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
-    CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset);
-    void FinishAtGap(Channel& ch);
+    CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte);
+    void FinishAtGap(Channel& ch, uint64_t fileOffset);
     EdgeBuffer TakeEdgeStorage();
 
     PacketSink& sink_;

@@ -4,20 +4,54 @@
 #include <vector>
 
 #include "capture/block.h"
+#include "capture/edge_stream.h"
 #include "export/file_copy.h"
 
 namespace kovaro {
 
+namespace {
+
+// A reader of a slice times each line only from a block numbered 0, and hands
+// a packet over only at the block that ends it. So the slice reaches back to
+// the resume block of each line's first packet and on to the closing block of
+// each line's last one; cut to the packets' own blocks it would lose both.
+uint64_t ReachBackForFirstPackets(const CCaptureStore& store, size_t from, uint64_t first, uint64_t last)
+{
+    bool lineSeen[2] = {false, false};
+    for (size_t i = from; i < store.PacketCount() && !(lineSeen[0] && lineSeen[1]); ++i) {
+        const CCCPacket* q = store.PacketAt(i);
+        if (q->firstBlockOffset > last)
+            break;
+        bool& seen = lineSeen[q->channel & 1];
+        if (!seen)
+            first = std::min(first, q->resumeBlockOffset);
+        seen = true;
+    }
+    return first;
+}
+
+uint64_t ReachOnForLastPackets(const CCaptureStore& store, size_t to, uint64_t first, uint64_t last)
+{
+    bool lineSeen[2] = {false, false};
+    for (size_t i = to + 1; i-- > 0 && !(lineSeen[0] && lineSeen[1]);) {
+        const CCCPacket* q = store.PacketAt(i);
+        if (q->lastByteOffset < first)
+            break;
+        bool& seen = lineSeen[q->channel & 1];
+        if (!seen)
+            last = std::max(last, q->closeBlockOffset + kBlockSize - 1);
+        seen = true;
+    }
+    return last;
+}
+
+}  // namespace
+
 std::optional<ByteSpan> KvrSliceBytes(const CCaptureStore& store, const ExportRange& range)
 {
-    const CVbusInfo* s = store.SampleAtTime(range.start);
-    const CCCPacket* p = store.PacketAtTime(range.start);
-    uint64_t first = 0;
-    if (s)
-        first = p ? std::min(s->fileOffset, p->firstBlockOffset) : s->fileOffset;
-
+    size_t toIndex = 0;
     const CVbusInfo* s2 = store.SampleAtTime(range.end);
-    const CCCPacket* p2 = store.PacketAtTime(range.end);
+    const CCCPacket* p2 = store.PacketAtTime(range.end, &toIndex);
     if (!s2 && !p2)
         return std::nullopt;
     uint64_t last = 0;
@@ -25,6 +59,28 @@ std::optional<ByteSpan> KvrSliceBytes(const CCaptureStore& store, const ExportRa
         last = s2->fileOffset + kBlockSize - 1;
     if (p2)
         last = std::max(last, p2->lastByteOffset);
+
+    size_t fromIndex = 0;
+    size_t sampleIndex = 0;
+    const CVbusInfo* s = store.SampleAtTime(range.start, &sampleIndex);
+    const CCCPacket* p = store.PacketAtTime(range.start, &fromIndex);
+    if (s && p) {
+        // The reader drops packets before the capture's first sample, and the
+        // slice's packets are timed afresh, maybe a little earlier than here.
+        const int64_t latest =
+            store.DisplayTime(p->relTimeUs) - int64_t(EdgeStream::MaxRetimingShiftUs(p->tickDivisor));
+        while (sampleIndex > 0 && store.DisplayTime(s->relTimeUs) > latest)
+            s = store.SampleAt(--sampleIndex);
+        if (store.DisplayTime(s->relTimeUs) > latest)
+            s = nullptr;  // from the top of the file
+    }
+    uint64_t first = 0;
+    if (s) {
+        first = p ? std::min(s->fileOffset, p->firstBlockOffset) : s->fileOffset;
+        first = ReachBackForFirstPackets(store, fromIndex, first, last);
+    }
+    if (p2)
+        last = ReachOnForLastPackets(store, toIndex, first, last);
     if (last < first)
         return std::nullopt;
     return ByteSpan{first, last};

@@ -24,7 +24,9 @@ struct ByteSpan {
 // From the block of the last sample or packet at or before the range start
 // (byte 0 when no sample lies there, which takes the file's leading
 // information blocks along) to the end of the last sample block or packet at
-// or before the range end. None when no record lies at or before the end.
+// or before the range end. The start moves back to the resume block of the
+// first packet on each line, so that the slice decodes those packets whole.
+// None when no record lies at or before the end.
 std::optional<ByteSpan> KvrSliceBytes(const CCaptureStore& store, const ExportRange& range);
 
 // Copies the slice from the store's record file into `output` (created or

@@ -252,6 +252,34 @@ TEST_F(Fixture, BurstsAcrossBlocksKeepEveryPulseAndTheClock)
     }
 }
 
+TEST_F(Fixture, PacketsResumeFromTheLatestBlockNumberedZeroOfTheirLine)
+{
+    // Only channel 0 carries packets; channel 1 fills the numbering between.
+    const auto otherLine = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i)
+            Feed(1, 0, {0});
+    };
+    const auto offsetOf = [](int block) { return uint64_t(128 + 64 * block); };
+    Feed(0, 1000000, {5});                            // block 0 anchors
+    otherLine(7);
+    Feed(0, 1000000, {5, 5, 9, 13, 17, 21, 25, 29});  // block 8: packet 1 opens at its third byte
+    otherLine(7);
+    Feed(0, 1000000, {40, 44, 48, 52, 56, 60});       // block 16: packet 2 opens at its first byte
+    otherLine(3);
+    Feed(0, 1000000, EdgeBytes(100, std::vector<int>(55, 4)));  // block 20, numbered 4: packet 3
+    otherLine(3);
+    Feed(0, 1000000, {68, 72, 76, 76, 76, 200, 204, 208, 212, 216});  // block 24: packet 3 ends, packet 4
+    otherLine(7);
+    Feed(0, 1000000, {216, 216, 30, 34, 38, 42, 46});  // block 32: packet 5
+    Feed(1, 0, {0});
+
+    ASSERT_EQ(sink.packets.size(), 5u);
+    const uint64_t expected[] = {offsetOf(8), offsetOf(8), offsetOf(16), offsetOf(24), offsetOf(32)};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(sink.packets[i]->resumeBlockOffset, expected[i]) << "packet " << i + 1;
+    EXPECT_EQ(sink.packets[2]->firstBlockOffset, offsetOf(20));
+}
+
 TEST_F(Fixture, ClearForgetsNumberingAndOpenPackets)
 {
     Feed(0, 0, EdgeBytes(0, std::vector<int>(55, 4)));

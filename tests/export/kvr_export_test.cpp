@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "capture/capture_store.h"
+#include "capture/edge_stream.h"
 #include "export/kvr_export.h"
 #include "export/marker_choice.h"
 #include "export_test_dir.h"
@@ -37,19 +38,30 @@ bool SamePacket(const CCCPacket& a, const CCCPacket& b, uint64_t shiftUs)
            a.edgeCount == b.edgeCount;
 }
 
-TEST_F(KvrTest, TheSliceRunsFromTheRecordsAtTheStartToTheRecordsAtTheEnd)
+TEST_F(KvrTest, TheSliceCoversTheRecordsOfTheRangeAndWhatTheirDecodingNeeds)
 {
-    const ExportRange range{PacketTime(20), PacketTime(60)};
-    const std::optional<ByteSpan> slice = KvrSliceBytes(store, range);
-    ASSERT_TRUE(slice);
-    const CVbusInfo* s = store.SampleAtTime(range.start);
-    const CCCPacket* p = store.PacketAtTime(range.start);
-    EXPECT_EQ(slice->first, std::min(s->fileOffset, p->firstBlockOffset));
-    const CVbusInfo* s2 = store.SampleAtTime(range.end);
-    const CCCPacket* p2 = store.PacketAtTime(range.end);
-    EXPECT_EQ(slice->last, std::max(s2->fileOffset + 63, p2->lastByteOffset));
-    EXPECT_EQ(slice->first % 64, 0u);
-    EXPECT_EQ((slice->last + 1) % 64, 0u);
+    // All traffic is on CC1, so the packets at either end of the range are
+    // the ones that set the bounds.
+    for (const auto& [from, to] : {std::pair<size_t, size_t>{20, 60}, {7, 8}, {33, 90}}) {
+        const ExportRange range{PacketTime(from), PacketTime(to)};
+        const std::optional<ByteSpan> slice = KvrSliceBytes(store, range);
+        ASSERT_TRUE(slice);
+        const CVbusInfo* s = store.SampleAtTime(range.start);
+        const CCCPacket* p = store.PacketAt(from);
+        const CVbusInfo* s2 = store.SampleAtTime(range.end);
+        const CCCPacket* p2 = store.PacketAt(to);
+        // The sample and packet blocks at the start, and further back to where
+        // the line is timed and to a sample early enough to keep p.
+        EXPECT_LE(slice->first, std::min({s->fileOffset, p->firstBlockOffset, p->resumeBlockOffset}));
+        size_t firstSample = 0;
+        while (store.SampleAt(firstSample)->fileOffset < slice->first)
+            ++firstSample;
+        EXPECT_LE(store.SampleAt(firstSample)->relTimeUs + EdgeStream::MaxRetimingShiftUs(p->tickDivisor), p->relTimeUs);
+        // The sample and packet blocks at the end, and on to the block that ends p2.
+        EXPECT_EQ(slice->last, std::max({s2->fileOffset + 63, p2->lastByteOffset, p2->closeBlockOffset + 63}));
+        EXPECT_EQ(slice->first % 64, 0u);
+        EXPECT_EQ((slice->last + 1) % 64, 0u);
+    }
 }
 
 TEST_F(KvrTest, TheOutputIsAByteExactSliceOfTheRecordFile)
@@ -97,29 +109,55 @@ TEST_F(KvrTest, TheSliceReloadsToTheSamplesAndPacketsOfItsRange)
         EXPECT_EQ(a.cc2Mv, b.cc2Mv);
     }
 
-    // The packets of the range come back in order with the same messages. A
-    // decoder times edges only from a block that starts a block group, so the
-    // packet the slice starts with may come back cut, and times may move by
-    // less than one turn of the edge counter (256 ticks).
-    const auto sameMessage = [](const CCCPacket& a, const CCCPacket& b) {
-        return a.channel == b.channel && a.orderedSet == b.orderedSet && a.crcGood == b.crcGood &&
-               a.msgByteCount == b.msgByteCount && a.msgBytes == b.msgBytes && a.edgeCount == b.edgeCount;
-    };
-    const int64_t counterTurnUs = 256 * store.PacketAt(21)->tickDivisor / 48;
-    size_t r = 0;
-    while (r < reloaded.PacketCount() && !sameMessage(*reloaded.PacketAt(r), *store.PacketAt(21)))
-        ++r;
-    ASSERT_LE(r, 1u);
-    ASSERT_GE(reloaded.PacketCount(), r + 40);
-    for (size_t i = 21; i <= 60; ++i, ++r) {
-        const CCCPacket& a = *reloaded.PacketAt(r);
-        const CCCPacket& b = *store.PacketAt(i);
-        EXPECT_TRUE(sameMessage(a, b)) << "packet " << i;
-        EXPECT_NEAR(double(a.relTimeUs + shift), double(b.relTimeUs), double(counterTurnUs)) << "packet " << i;
+}
+
+bool SameMessage(const CCCPacket& a, const CCCPacket& b)
+{
+    return a.channel == b.channel && a.orderedSet == b.orderedSet && a.crcGood == b.crcGood &&
+           a.msgByteCount == b.msgByteCount && a.msgBytes == b.msgBytes && a.edgeCount == b.edgeCount &&
+           a.bitCount == b.bitCount && a.preambleLength == b.preambleLength;
+}
+
+TEST_F(KvrTest, EveryPacketOfTheRangeComesBackWhole)
+{
+    // Whatever packet the range starts at, the slice reaches back to where its
+    // line is timed. Around the range the slice may hold the packets next to
+    // it, whole, and at either end one cut short; nothing else. Times are
+    // counted again from the slice's own anchor and move by less than two
+    // turns of the edge counter.
+    const int64_t twoCounterTurnsUs = 2 * 256 * store.PacketAt(0)->tickDivisor / 48;
+    const std::string out = PathOf("slice.kvr");
+    for (size_t from = 1; from <= 60; ++from) {
+        const size_t to = from + 25;
+        ASSERT_EQ(Export({PacketTime(from), PacketTime(to)}, out), JobResult::kSuccess);
+        CCaptureStore reloaded;
+        ASSERT_TRUE(reloaded.Load(out));
+        size_t r = 0;
+        while (r < reloaded.PacketCount() && !SameMessage(*reloaded.PacketAt(r), *store.PacketAt(from)))
+            ++r;
+        ASSERT_LT(r, reloaded.PacketCount()) << "from " << from;
+        ASSERT_LE(r, from) << "from " << from;
+        for (size_t k = 0; k < r; ++k) {
+            const CCCPacket& a = *reloaded.PacketAt(k);
+            const CCCPacket& b = *store.PacketAt(from - r + k);
+            EXPECT_TRUE(SameMessage(a, b) || (k == 0 && a.edgeCount < b.edgeCount)) << "from " << from;
+        }
+        const uint64_t shift = store.PacketAt(from)->relTimeUs - reloaded.PacketAt(r)->relTimeUs;
+        ASSERT_GT(reloaded.PacketCount(), r + to - from) << "from " << from;
+        for (size_t i = from; i <= to; ++i, ++r) {
+            const CCCPacket& a = *reloaded.PacketAt(r);
+            const CCCPacket& b = *store.PacketAt(i);
+            EXPECT_TRUE(SameMessage(a, b)) << "from " << from << " packet " << i;
+            EXPECT_NEAR(double(a.relTimeUs + shift), double(b.relTimeUs), double(twoCounterTurnsUs))
+                << "from " << from << " packet " << i;
+        }
+        for (size_t i = to + 1; r < reloaded.PacketCount(); ++i, ++r) {
+            const CCCPacket& a = *reloaded.PacketAt(r);
+            const CCCPacket& b = *store.PacketAt(i);
+            EXPECT_TRUE(SameMessage(a, b) || (r + 1 == reloaded.PacketCount() && a.edgeCount < b.edgeCount))
+                << "from " << from;
+        }
     }
-    // Nothing beyond the slice's last packet.
-    for (; r < reloaded.PacketCount(); ++r)
-        EXPECT_LE(int64_t(reloaded.PacketAt(r)->relTimeUs + shift), range.end + counterTurnUs);
 }
 
 TEST_F(KvrTest, ARangeFromBeforeTheFirstSampleStartsAtByteZero)

@@ -101,60 +101,83 @@ void BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
     packet.widthSum = widthSum;
 }
 
+namespace {
+
+// A clean pulse's step, as a nibble for each state of the bit being built:
+// the low nibble when a new bit starts with it, the high one when it follows
+// a first half. Bit 0 is the bit value, bit 1 says the pulse starts a bit,
+// bit 2 that it leaves a first half waiting (it is also the shift to the
+// next nibble), bit 3 that the packet is not clean after all.
+constexpr uint8_t kStepBitValue = 1;
+constexpr uint8_t kStepStartsBit = 2;
+constexpr uint8_t kStepWaits = 4;
+constexpr uint8_t kStepFails = 8;
+constexpr uint8_t kHalfStep = (kStepBitValue | kStepStartsBit | kStepWaits) | kStepBitValue << 4;
+constexpr uint8_t kFullStep = kStepStartsBit | kStepFails << 4;
+constexpr uint8_t kOtherStep = kStepFails | kStepFails << 4;
+
+}  // namespace
+
+uint8_t BitExtractor::PulseClassifier::LearnCleanStep(uint8_t width)
+{
+    const uint8_t c = Of(width);
+    const uint8_t step = c == kPulseHalf ? kHalfStep : c == kPulseFull ? kFullStep : kOtherStep;
+    cleanSteps_[width] = step;
+    return step;
+}
+
 // Most packets are clean: after the first pulse nothing but half and full
 // pulses, each half paired with the next. For them classification, pairing
-// and emission give the same result in one pass, written without branches on
-// the bits, since those mispredict on random data. Any other packet returns
-// false having decided nothing, and the general path starts over.
+// and emission give the same bits and counts in one pass of table steps,
+// without branches on the bits, since those mispredict on random data. The
+// entries' classes and marks are left unwritten: the edge list is released
+// right after decoding, and the unit interval is measured from the bits. Any
+// other packet returns false having decided nothing, and the general path
+// starts over.
 bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
 {
-    constexpr uint8_t kZeroBit = kPulseFull | kMarkZeroBit << 3;
-    constexpr uint8_t kFirstHalf = kPulseHalf | kMarkFirstHalf << 3;
-    constexpr uint8_t kSecondHalf = kPulseHalf | kMarkSecondHalf << 3;
-    static_assert(kSecondHalf - kFirstHalf == 8 && kFirstHalf - kZeroBit == 7);
-
-    EdgeEntry* e = packet.edges.data();
+    const EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
     const uint8_t first = classes.First(e[0].width);
     int32_t widthSum = e[0].width;
-    int32_t fulls = 0;
+    int32_t halves = 0;
 
     bitScratch_.resize(size_t(n) + 1);
     uint8_t* bits = bitScratch_.data();
     uint32_t count = first == kPulseFull ? 1 : 0;
     bits[0] = 0;
-    uint32_t waiting = 0;  // the pulse before is a first half whose partner is still to come
+    const uint8_t* steps = classes.CleanSteps();
+    uint32_t shift = 0;  // kStepWaits while a first half waits for its partner
     for (int i = 1; i < n; ++i) {
         const uint8_t width = e[i].width;
-        const uint8_t c = classes.Of(width);
-        const uint32_t full = c == kPulseFull;
-        if ((c != kPulseHalf && !full) || (waiting & full))
-            return false;  // another class, or a lone half in the middle
-        fulls += int32_t(full);
+        uint32_t step = uint32_t(steps[width] >> shift) & 0x0F;
+        if (step & kStepFails) {
+            if (steps[width] != PulseClassifier::kUnknown)
+                return false;  // another class, or a lone half in the middle
+            step = uint32_t(classes.LearnCleanStep(width) >> shift) & 0x0F;
+            if (step & kStepFails)
+                return false;
+        }
         widthSum += width;
-        // Arithmetic instead of selects, which a compiler turns back into branches.
-        const uint32_t isBit = full | (waiting ^ 1);
-        StoreEntry(e[i], width, uint8_t(kFirstHalf + 8 * waiting - 7 * full), uint16_t(count | (isBit - 1)));
-        bits[count] = uint8_t(full ^ 1);
-        count += isBit;
-        waiting = (full | waiting) ^ 1;
+        const uint32_t half = step & kStepBitValue;  // only halves make 1 bits
+        halves += half;
+        bits[count] = uint8_t(half);
+        count += (step >> 1) & 1;
+        shift = step & kStepWaits;
     }
-    e[0].pulseClass = first == kPulseFull ? kZeroBit : first;
-    e[0].bitIndex = first == kPulseFull ? 0 : kNoBit;
-    if (waiting) {
-        // A half left alone at the very end is no bit, and allowed.
-        e[n - 1].pulseClass = kPulseHalf | kMarkRejected << 3;
-        e[n - 1].bitIndex = kNoBit;
+    // A half left alone at the very end is no bit, and allowed.
+    if (shift)
         --count;
-    }
+
+    packet.bits.assign(bits, bits + count);
     std::array<int32_t, 5> counts{};
     counts[first] = 1;
-    counts[kPulseFull] += fulls;
-    counts[kPulseHalf] += n - 1 - fulls;
+    counts[kPulseHalf] += halves;
+    counts[kPulseFull] += n - 1 - halves;
     packet.classCount = counts;
     packet.widthSum = widthSum;
-    packet.bits.assign(bits, bits + count);
     packet.bitCount = int32_t(count);
+    leadPulses_ = first == kPulseFull ? 0 : 1;
     return true;
 }
 
@@ -263,9 +286,12 @@ bool BitExtractor::Emit(CCCPacket& packet)
     uint16_t count = 0;
     bool ok = true;
     EdgeEntry* e = packet.edges.data();
+    leadPulses_ = 0;
     for (int i = 0; i < n && ok; ++i) {
         const uint8_t mark = e[i].Mark();
         const bool isBit = mark == kMarkZeroBit || mark == kMarkFirstHalf;
+        if (count == 0)
+            leadPulses_ = i;
         e[i].bitIndex = isBit ? count : kNoBit;
         bits[count] = mark == kMarkFirstHalf;
         count = uint16_t(count + isBit);
@@ -306,23 +332,27 @@ void BitExtractor::FindPreamble(CCCPacket& packet)
     packet.preambleLength = packet.firstDataBit - packet.preambleStart;
 }
 
-void BitExtractor::MeasureUnitInterval(CCCPacket& packet)
+void BitExtractor::MeasureUnitInterval(CCCPacket& packet) const
 {
+    // The widths from the pulse of bit preambleStart + 1 up to the pulse of
+    // bit firstDataBit, which must exist. After the lead pulses a 0 bit is
+    // one pulse and a 1 bit two, so the pulses follow from the bits.
     const int from = packet.preambleStart + 1;
     const int to = packet.firstDataBit;
+    if (to >= packet.bitCount)
+        return;
+    const uint8_t* bits = packet.bits.data();
+    int pulse = leadPulses_;
+    for (int k = 0; k < from; ++k)
+        pulse += 1 + bits[k];
+    const int begin = pulse;
+    for (int k = from; k < to; ++k)
+        pulse += 1 + bits[k];
+    const EdgeEntry* e = packet.edges.data();
     int32_t sum = 0;
-    bool started = false;
-    for (int i = 0; i < packet.edgeCount; ++i) {
-        const EdgeEntry& e = packet.edges[size_t(i)];
-        if (e.bitIndex == uint16_t(to) && started) {
-            packet.avgUiUs = float(packet.tickDivisor * sum) / float(packet.preambleLength - 1) / 48.0f;
-            return;
-        }
-        if (e.bitIndex == uint16_t(from))
-            started = true;
-        if (started)
-            sum += e.width;
-    }
+    for (int i = begin; i < pulse; ++i)
+        sum += e[i].width;
+    packet.avgUiUs = float(packet.tickDivisor * sum) / float(packet.preambleLength - 1) / 48.0f;
 }
 
 }  // namespace kovaro

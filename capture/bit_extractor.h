@@ -29,7 +29,11 @@ private:
     // repeat, and a table lookup does not mispredict on random data.
     class PulseClassifier {
     public:
-        explicit PulseClassifier(float halfTicks) : halfTicks_(halfTicks) { classOf_.fill(kUnknown); }
+        explicit PulseClassifier(float halfTicks) : halfTicks_(halfTicks)
+        {
+            classOf_.fill(kUnknown);
+            cleanSteps_.fill(kUnknown);
+        }
         uint8_t First(uint8_t width) const { return Compute(width, true); }
         uint8_t Of(uint8_t width)
         {
@@ -38,12 +42,18 @@ private:
                 c = Compute(width, false);
             return c;
         }
+        // What a pulse of this width does in a clean packet, once it is known
+        // (kUnknown before): see DecodeClean.
+        const uint8_t* CleanSteps() const { return cleanSteps_.data(); }
+        uint8_t LearnCleanStep(uint8_t width);
+
+        static constexpr uint8_t kUnknown = 0xFF;
 
     private:
-        static constexpr uint8_t kUnknown = 0xFF;
         uint8_t Compute(uint8_t width, bool first) const;
         float halfTicks_;
         std::array<uint8_t, 256> classOf_;
+        std::array<uint8_t, 256> cleanSteps_;
     };
 
     bool Run(CCCPacket& packet);
@@ -56,12 +66,14 @@ private:
     bool Trial(CCCPacket& packet, uint8_t mode);
     bool Emit(CCCPacket& packet);
     static void FindPreamble(CCCPacket& packet);
-    static void MeasureUnitInterval(CCCPacket& packet);
+    void MeasureUnitInterval(CCCPacket& packet) const;
 
     // Reused between packets so that decoding does not allocate per packet.
     std::vector<uint8_t> bitScratch_;
     std::vector<uint8_t> savedClasses_;
     int trialPassesLeft_ = 0;
+    // Pulses before the one that carries bit 0, from the last decoding.
+    int leadPulses_ = 0;
 };
 
 }  // namespace kovaro

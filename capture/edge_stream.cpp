@@ -144,6 +144,30 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
     };
 
     for (; i < kEdgeBytesPerBlock; ++i) {
+        // Inside a message nearly every byte is an edge that adds one entry to
+        // the open packet. Such runs take a loop of their own that leaves any
+        // other byte (a filler, a gap that ends the packet) to the full step below.
+        if (entries && entryCount + int32_t(kEdgeBytesPerBlock - i) <= kMaxEdgeEntries) {
+            const size_t runStart = i;
+            for (; i < kEdgeBytesPerBlock; ++i) {
+                const uint8_t b = bytes[i];
+                const uint32_t delta = uint8_t(b - lastEdgeByte);
+                if (b == lastByte || sinceEdge + delta >= gapTicks)
+                    break;
+                tickPos += delta;
+                StoreEntry(entries[entryCount++], uint8_t(sinceEdge + delta), 0, kNoBit);
+                sinceEdge = 0;
+                lastByte = b;
+                lastEdgeByte = b;
+            }
+            if (i > runStart) {
+                repeatCount = 0;
+                edgeInBlock = true;
+            }
+            if (i == kEdgeBytesPerBlock)
+                break;
+        }
+
         const uint8_t b = bytes[i];
         const bool edge = b != lastByte;
         uint32_t delta;
@@ -167,6 +191,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
             store();
             FinishAtGap(ch, fileOffset);
             open = nullptr;
+            entries = nullptr;
             edgeInBlock = false;
         }
         if (!edge)

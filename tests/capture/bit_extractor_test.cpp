@@ -32,11 +32,15 @@ TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
     EXPECT_EQ(p.classCount, (std::array<int32_t, 5>{2, 1, 2, 1, 1}));
     EXPECT_EQ(p.widthSum, 40);
 
+    // The first pulse is never ambiguous or too long.
     struct First { uint8_t width; int cls; };
     for (const First f : {First{2, 0}, First{4, 1}, First{6, 2}, First{11, 2}}) {
         CCCPacket q = PacketFromWidths({f.width, 8});
         BitExtractor().Extract(q);
-        EXPECT_EQ(q.edges[0].Class(), f.cls) << int(f.width);
+        std::array<int32_t, 5> expected{};
+        ++expected[size_t(f.cls)];
+        ++expected[kPulseFull];
+        EXPECT_EQ(q.classCount, expected) << int(f.width);
     }
 }
 
@@ -52,9 +56,21 @@ TEST(BitExtractor, RecoversBitsPreambleAndUnitInterval)
     EXPECT_EQ(p.preambleLength, 64);
     EXPECT_NEAR(p.avgUiUs, 8 * 20 / 48.0, 1e-4);
     EXPECT_EQ(p.repairedCount, 0);
-    EXPECT_EQ(p.edges[0].bitIndex, 0);
-    EXPECT_EQ(p.edges[1].bitIndex, 1);   // first half of the preamble's first 1
-    EXPECT_EQ(p.edges[2].bitIndex, kNoBit);
+}
+
+TEST(BitExtractor, TheUnitIntervalSkipsPulsesBeforeTheFirstBit)
+{
+    // A half and a glitch ahead of the preamble carry no bit; the general
+    // path decodes them, and the measurement starts after them all the same.
+    const std::vector<int> bits = Concat(Preamble(), kSync1);
+    std::vector<uint8_t> widths = {4, 2};
+    const std::vector<uint8_t> bmc = BmcWidths(bits);
+    widths.insert(widths.end(), bmc.begin(), bmc.end());
+    CCCPacket p = PacketFromWidths(widths);
+    BitExtractor().Extract(p);
+    EXPECT_EQ(Bits(p), bits);
+    ASSERT_TRUE(p.preambleFound);
+    EXPECT_NEAR(p.avgUiUs, 8 * 20 / 48.0, 1e-4);
 }
 
 TEST(BitExtractor, LongPacketsMeasureTheirOwnUnitInterval)
@@ -104,7 +120,6 @@ TEST(BitExtractor, FirstPulseYieldsABitOnlyWhenFull)
     CCCPacket half = PacketFromWidths({4, 8, 4, 4, 8});
     BitExtractor().Extract(half);
     EXPECT_EQ(Bits(half), (std::vector<int>{0, 1, 0}));
-    EXPECT_EQ(half.edges[0].Mark(), kMarkNone);
 }
 
 TEST(BitExtractor, ResolvesAmbiguousPulses)
@@ -127,18 +142,22 @@ TEST(BitExtractor, ResolvesAmbiguousPulses)
 
 TEST(BitExtractor, LoneHalvesAreRejected)
 {
-    struct Case { std::vector<uint8_t> widths; std::vector<int> bits; size_t rejected; };
+    // Where pairing runs, the lone half is marked rejected; a clean packet
+    // whose lone half is its last pulse just ends without it.
+    struct Case { std::vector<uint8_t> widths; std::vector<int> bits; int rejected; };
     const Case cases[] = {
         {{8, 4, 8, 4, 4, 8}, {0}, 1},         // in the middle after a bit: emission stops there
         {{4, 4, 8, 4, 4}, {0, 1}, 1},         // before any bit it is tolerated
-        {{8, 4, 4, 4}, {0, 1}, 3},            // an odd run of halves leaves its last one
+        {{8, 4, 4, 4}, {0, 1}, -1},           // an odd run of halves at the end leaves its last one
         {{8, 4, 4, 4, 4, 4, 8}, {0, 1, 1}, 5},
     };
     for (const Case& c : cases) {
         CCCPacket p = PacketFromWidths(c.widths);
         BitExtractor().Extract(p);
         EXPECT_EQ(Bits(p), c.bits) << ::testing::PrintToString(c.widths);
-        EXPECT_EQ(p.edges[c.rejected].Mark(), kMarkRejected) << ::testing::PrintToString(c.widths);
+        if (c.rejected >= 0) {
+            EXPECT_EQ(p.edges[size_t(c.rejected)].Mark(), kMarkRejected) << ::testing::PrintToString(c.widths);
+        }
     }
 }
 
@@ -156,7 +175,7 @@ TEST(BitExtractor, UnpairablePulsesInTheMiddleFailEmission)
     CCCPacket q = PacketFromWidths(tail);
     BitExtractor().Extract(q);
     EXPECT_TRUE(q.preambleFound);
-    EXPECT_EQ(q.edges.back().Mark(), kMarkRejected);
+    EXPECT_EQ(Bits(q), Concat(Preamble(), kSync1));
 }
 
 TEST(BitExtractor, TrialSearchIsBounded)

@@ -60,9 +60,10 @@ float BitExtractor::HalfIntervalTicks(const CCCPacket& packet)
 {
     float unitUs = kDefaultUnitIntervalUs;
     if (packet.edgeCount > kUnitIntervalPulses) {
+        const EdgeEntry* e = packet.edges.data();
         int32_t sum = 0;
         for (int i = 1; i <= kUnitIntervalPulses; ++i)
-            sum += packet.edges[size_t(i)].width;
+            sum += e[i].width;
         unitUs = float(packet.tickDivisor * sum) / 48.0f / 50.0f * 0.5f;
     }
     return unitUs * 48.0f / float(packet.tickDivisor) * 0.5f;
@@ -306,25 +307,22 @@ bool BitExtractor::Emit(CCCPacket& packet)
 
 void BitExtractor::FindPreamble(CCCPacket& packet)
 {
-    const std::vector<uint8_t>& bits = packet.bits;
+    const uint8_t* bits = packet.bits.data();
     const int n = packet.bitCount;
+    // The alternating run so far is [start, i); it is a preamble once it
+    // holds 61 bits, that is 60 alternations.
     int start = 0;
-    int alternations = 0;
     int i = 1;
-    for (; i < n && alternations < kPreambleAlternations; ++i) {
-        if (bits[size_t(i)] != bits[size_t(i - 1)]) {
-            ++alternations;
-        } else {
+    for (; i < n && i - 1 - start < kPreambleAlternations; ++i) {
+        if (bits[i] == bits[i - 1])
             start = i;
-            alternations = 0;
-        }
     }
-    if (alternations < kPreambleAlternations)
+    if (i - 1 - start < kPreambleAlternations)
         return;
-    while (i < n && bits[size_t(i)] != bits[size_t(i - 1)])
+    while (i < n && bits[i] != bits[i - 1])
         ++i;
-    int lastOne = i - 1;  // the run is [start, i)
-    while (bits[size_t(lastOne)] != 1)
+    int lastOne = i - 1;
+    while (bits[lastOne] != 1)
         --lastOne;
     packet.preambleFound = true;
     packet.preambleStart = start;

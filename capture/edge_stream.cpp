@@ -145,22 +145,24 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
 
     for (; i < kEdgeBytesPerBlock; ++i) {
         // Inside a message nearly every byte is an edge that adds one entry to
-        // the open packet. Such runs take a loop of their own that leaves any
-        // other byte (a filler, a gap that ends the packet) to the full step below.
-        if (entries && entryCount + int32_t(kEdgeBytesPerBlock - i) <= kMaxEdgeEntries) {
+        // the open packet. Runs of them, right after an edge, take a loop of
+        // their own: there the last byte is the last edge byte, so a repeated
+        // byte (a filler) shows as a delta of 0. It and a gap that ends the
+        // packet are left to the full step below.
+        if (entries && sinceEdge == 0 && lastByte == lastEdgeByte &&
+            entryCount + int32_t(kEdgeBytesPerBlock - i) <= kMaxEdgeEntries) {
             const size_t runStart = i;
             for (; i < kEdgeBytesPerBlock; ++i) {
                 const uint8_t b = bytes[i];
-                const uint32_t delta = uint8_t(b - lastEdgeByte);
-                if (b == lastByte || sinceEdge + delta >= gapTicks)
+                const uint32_t delta = uint8_t(b - lastByte);
+                if (delta == 0 || delta >= gapTicks)
                     break;
                 tickPos += delta;
-                StoreEntry(entries[entryCount++], uint8_t(sinceEdge + delta), 0, kNoBit);
-                sinceEdge = 0;
+                StoreEntry(entries[entryCount++], uint8_t(delta), 0, kNoBit);
                 lastByte = b;
-                lastEdgeByte = b;
             }
             if (i > runStart) {
+                lastEdgeByte = lastByte;
                 repeatCount = 0;
                 edgeInBlock = true;
             }

@@ -38,21 +38,23 @@ int32_t DecodeSymbols(CCCPacket& packet)
     const size_t room = bitCount > packet.firstDataBit
                             ? (size_t(bitCount - packet.firstDataBit) + 4) / kBitsPerSymbol
                             : 0;
-    packet.symbols.reserve(room);
-
-    for (int32_t p = packet.firstDataBit; p < bitCount - 4 && packet.symbols.size() < room;
-         p += kBitsPerSymbol) {
-        uint8_t value = 0;
+    packet.symbols.resize(room);
+    uint8_t* symbols = packet.symbols.data();
+    const uint8_t* bits = packet.bits.data();
+    size_t count = 0;
+    for (int32_t p = packet.firstDataBit; p < bitCount - 4 && count < room; p += kBitsPerSymbol) {
         // Without a branch per bit: the bits of a message are random.
-        for (int k = 0; k < kBitsPerSymbol; ++k)
-            value |= uint8_t((packet.bits[size_t(p + k)] != 0) << k);
+        const uint8_t* b = bits + p;
+        const uint8_t value = uint8_t((b[0] != 0) | (b[1] != 0) << 1 | (b[2] != 0) << 2 | (b[3] != 0) << 3 |
+                                      (b[4] != 0) << 4);
         const uint8_t code = SymbolFromFiveBits(value);
         if (code == kSymbolEop) {
             packet.eopPos = p;
             packet.eopFound = true;
         }
-        packet.symbols.push_back(code);
+        symbols[count++] = code;
     }
+    packet.symbols.resize(count);
     packet.symbolCount = int32_t(packet.symbols.size());
     return packet.symbolCount;
 }

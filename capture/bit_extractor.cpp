@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace kovaro {
@@ -12,6 +13,13 @@ constexpr float kDefaultUnitIntervalUs = 3.3f;
 constexpr int kMaxGlitches = 10;
 constexpr int kMaxTooLong = 10;
 constexpr int kPreambleAlternations = 60;
+// 0, 1, 0, 1, ...: from index 0 or 1 the start of a preamble beginning with that bit.
+constexpr auto kAlternatingBits = [] {
+    std::array<uint8_t, kPreambleAlternations + 2> bits{};
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = uint8_t(i & 1);
+    return bits;
+}();
 
 bool IsHalf(uint8_t c) { return c == kPulseHalf || c == kPulseResolvedHalf; }
 
@@ -313,6 +321,10 @@ void BitExtractor::FindPreamble(CCCPacket& packet)
     // holds 61 bits, that is 60 alternations.
     int start = 0;
     int i = 1;
+    if (n > kPreambleAlternations && bits[0] <= 1 &&
+        std::memcmp(bits, kAlternatingBits.data() + bits[0], kPreambleAlternations + 1) == 0) {
+        i = kPreambleAlternations + 1;  // nearly every packet starts with its preamble
+    }
     for (; i < n && i - 1 - start < kPreambleAlternations; ++i) {
         if (bits[i] == bits[i - 1])
             start = i;

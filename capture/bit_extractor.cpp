@@ -149,7 +149,6 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
     const int n = packet.edgeCount;
     const uint8_t first = classes.First(e[0].width);
     int32_t widthSum = e[0].width;
-    int32_t halves = 0;
 
     bitScratch_.resize(size_t(n) + 1);
     uint8_t* bits = bitScratch_.data();
@@ -168,16 +167,21 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
                 return false;
         }
         widthSum += width;
-        const uint32_t half = step & kStepBitValue;  // only halves make 1 bits
-        halves += half;
-        bits[count] = uint8_t(half);
+        bits[count] = uint8_t(step);  // the other step bits are masked off below
         count += (step >> 1) & 1;
         shift = step & kStepWaits;
     }
     // A half left alone at the very end is no bit, and allowed.
-    if (shift)
-        --count;
+    const uint32_t loneHalf = shift ? 1 : 0;
+    count -= loneHalf;
 
+    // A separate pass, since it vectorizes: bit values and the 1 bits, each a pair of halves.
+    uint32_t ones = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+        bits[k] &= kStepBitValue;
+        ones += bits[k];
+    }
+    const int32_t halves = int32_t(2 * ones + loneHalf);
     packet.bits.assign(bits, bits + count);
     std::array<int32_t, 5> counts{};
     counts[first] = 1;

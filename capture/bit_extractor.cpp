@@ -168,7 +168,7 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
         }
         widthSum += width;
         bits[count] = uint8_t(step);  // the other step bits are masked off below
-        count += (step >> 1) & 1;
+        count += (step & kStepStartsBit) >> 1;
         shift = step & kStepWaits;
     }
     // A half left alone at the very end is no bit, and allowed.

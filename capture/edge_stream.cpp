@@ -169,6 +169,23 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
             if (i == kEdgeBytesPerBlock)
                 break;
         }
+        // Between packets the line idles: a run of fillers adds up in one go,
+        // the first as any filler, every later one a whole counter period.
+        if (!open && bytes[i] == lastByte) {
+            size_t runEnd = i + 1;
+            while (runEnd < kEdgeBytesPerBlock && bytes[runEnd] == lastByte)
+                ++runEnd;
+            const uint32_t fillers = uint32_t(runEnd - i);
+            ++repeatCount;
+            uint64_t ticks = lastEdgeByte > 0 ? 256u - lastEdgeByte : (repeatCount >= 2 ? 256u : 0u);
+            ticks += uint64_t(fillers - 1) * 256u;
+            repeatCount += fillers - 1;
+            lastEdgeByte = 0;
+            sinceEdge += ticks;
+            tickPos += ticks;
+            i = runEnd - 1;
+            continue;
+        }
 
         const uint8_t b = bytes[i];
         const bool edge = b != lastByte;

@@ -11,38 +11,22 @@ namespace kovaro {
 
 namespace {
 
-// A reader of a slice times each line only from a block numbered 0, and hands
-// a packet over only at the block that ends it. So the slice reaches back to
-// the resume block of each line's first packet and on to the closing block of
-// each line's last one; cut to the packets' own blocks it would lose both.
-uint64_t ReachBackForFirstPackets(const CCaptureStore& store, size_t from, uint64_t first, uint64_t last)
+// Calls `take` with the first packet of each line met walking the packets
+// from index `i` by `step` (+1 or -1; below index 0 the index wraps past the
+// end and the walk stops), as long as `within` holds for them.
+template <class Within, class Take>
+void ForFirstPacketOfEachLine(const CCaptureStore& store, size_t i, int step, Within within, Take take)
 {
     bool lineSeen[2] = {false, false};
-    for (size_t i = from; i < store.PacketCount() && !(lineSeen[0] && lineSeen[1]); ++i) {
-        const CCCPacket* q = store.PacketAt(i);
-        if (q->firstBlockOffset > last)
+    for (; i < store.PacketCount() && !(lineSeen[0] && lineSeen[1]); i += size_t(step)) {
+        const CCCPacket& q = *store.PacketAt(i);
+        if (!within(q))
             break;
-        bool& seen = lineSeen[q->channel & 1];
+        bool& seen = lineSeen[q.channel & 1];
         if (!seen)
-            first = std::min(first, q->resumeBlockOffset);
+            take(q);
         seen = true;
     }
-    return first;
-}
-
-uint64_t ReachOnForLastPackets(const CCaptureStore& store, size_t to, uint64_t first, uint64_t last)
-{
-    bool lineSeen[2] = {false, false};
-    for (size_t i = to + 1; i-- > 0 && !(lineSeen[0] && lineSeen[1]);) {
-        const CCCPacket* q = store.PacketAt(i);
-        if (q->lastByteOffset < first)
-            break;
-        bool& seen = lineSeen[q->channel & 1];
-        if (!seen)
-            last = std::max(last, q->closeBlockOffset + kBlockSize - 1);
-        seen = true;
-    }
-    return last;
 }
 
 }  // namespace
@@ -77,10 +61,17 @@ std::optional<ByteSpan> KvrSliceBytes(const CCaptureStore& store, const ExportRa
     uint64_t first = 0;
     if (s) {
         first = p ? std::min(s->fileOffset, p->firstBlockOffset) : s->fileOffset;
-        first = ReachBackForFirstPackets(store, fromIndex, first, last);
+        // A reader of the slice times each line only from a block numbered 0.
+        ForFirstPacketOfEachLine(
+            store, fromIndex, 1, [&](const CCCPacket& q) { return q.firstBlockOffset <= last; },
+            [&](const CCCPacket& q) { first = std::min(first, q.resumeBlockOffset); });
     }
-    if (p2)
-        last = ReachOnForLastPackets(store, toIndex, first, last);
+    // And it hands a packet over only at the block that ends it.
+    if (p2) {
+        ForFirstPacketOfEachLine(
+            store, toIndex, -1, [&](const CCCPacket& q) { return q.lastByteOffset >= first; },
+            [&](const CCCPacket& q) { last = std::max(last, q.closeBlockOffset + kBlockSize - 1); });
+    }
     if (last < first)
         return std::nullopt;
     return ByteSpan{first, last};

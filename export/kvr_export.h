@@ -24,9 +24,10 @@ struct ByteSpan {
 // From the block of the last sample or packet at or before the range start
 // (byte 0 when no sample lies there, which takes the file's leading
 // information blocks along) to the end of the last sample block or packet at
-// or before the range end. The start moves back to the resume block of the
-// first packet on each line, so that the slice decodes those packets whole.
-// None when no record lies at or before the end.
+// or before the range end. So that the slice decodes the packets at both
+// ends whole, the start moves back to the resume block of each line's first
+// packet and to a sample early enough for it, and the end on to the block that
+// ended each line's last packet. None when no record lies at or before the end.
 std::optional<ByteSpan> KvrSliceBytes(const CCaptureStore& store, const ExportRange& range);
 
 // Copies the slice from the store's record file into `output` (created or

@@ -31,11 +31,11 @@ struct KvrTest : test::ExportTest {
     JobControl control;
 };
 
-bool SamePacket(const CCCPacket& a, const CCCPacket& b, uint64_t shiftUs)
+bool SameMessage(const CCCPacket& a, const CCCPacket& b)
 {
-    return a.relTimeUs == b.relTimeUs + shiftUs && a.channel == b.channel && a.orderedSet == b.orderedSet &&
-           a.crcGood == b.crcGood && a.msgByteCount == b.msgByteCount && a.msgBytes == b.msgBytes &&
-           a.edgeCount == b.edgeCount;
+    return a.channel == b.channel && a.orderedSet == b.orderedSet && a.crcGood == b.crcGood &&
+           a.msgByteCount == b.msgByteCount && a.msgBytes == b.msgBytes && a.edgeCount == b.edgeCount &&
+           a.bitCount == b.bitCount && a.preambleLength == b.preambleLength;
 }
 
 TEST_F(KvrTest, TheSliceCoversTheRecordsOfTheRangeAndWhatTheirDecodingNeeds)
@@ -111,13 +111,6 @@ TEST_F(KvrTest, TheSliceReloadsToTheSamplesAndPacketsOfItsRange)
 
 }
 
-bool SameMessage(const CCCPacket& a, const CCCPacket& b)
-{
-    return a.channel == b.channel && a.orderedSet == b.orderedSet && a.crcGood == b.crcGood &&
-           a.msgByteCount == b.msgByteCount && a.msgBytes == b.msgBytes && a.edgeCount == b.edgeCount &&
-           a.bitCount == b.bitCount && a.preambleLength == b.preambleLength;
-}
-
 TEST_F(KvrTest, EveryPacketOfTheRangeComesBackWhole)
 {
     // Whatever packet the range starts at, the slice reaches back to where its
@@ -177,7 +170,8 @@ TEST_F(KvrTest, ARangeFromBeforeTheFirstSampleStartsAtByteZero)
     ASSERT_TRUE(reloaded.Load(out));
     EXPECT_EQ(reloaded.SampleAt(0)->relTimeUs, 0u);
     ASSERT_GE(reloaded.PacketCount(), 11u);
-    EXPECT_TRUE(SamePacket(*reloaded.PacketAt(10), *store.PacketAt(10), 0));
+    EXPECT_TRUE(SameMessage(*reloaded.PacketAt(10), *store.PacketAt(10)));
+    EXPECT_EQ(reloaded.PacketAt(10)->relTimeUs, store.PacketAt(10)->relTimeUs);
 }
 
 TEST_F(KvrTest, ARangeBeforeEveryRecordWritesAnEmptyFile)

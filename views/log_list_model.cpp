@@ -84,6 +84,9 @@ void LogListModel::StartRowsOver()
     clock_.Reset();
     selectedRow_ = contextRow_ = markerARow_ = markerBRow_ = -1;
     rowsInIndexOrder_ = true;
+    // The rows are in store order again: no header shows a sort.
+    sortColumn_ = -1;
+    sortDescending_ = false;
     NotifyRowsReset();
 }
 

@@ -17,8 +17,10 @@ namespace kovaro {
 using TextMeasure = std::function<int(std::string_view)>;
 
 // What a cell adds around its text: the list insets a cell's text by 6
-// pixels on each side and fits it with a margin of 12.
-inline constexpr int kCellPadding = 24;
+// pixels on each side and fits it with a margin of 12, and the grid line
+// takes one more pixel of the column.
+inline constexpr int kGridLine = 1;
+inline constexpr int kCellPadding = 24 + kGridLine;
 
 // The widest text a column is expected to show; empty for free texts such
 // as descriptions and byte dumps, whose table width stands.

@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include "gui_fixture.h"
+#include "views/column_widths.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
 #include "views/qt/packet_tree_view.h"
@@ -121,14 +122,14 @@ TEST_F(ListAndPanesTest, DefaultColumnsFitAndADividerDoubleClickFitsAColumn)
     const QFontMetrics metrics(list.font());
     QHeaderView* header = list.horizontalHeader();
     // "CH" is the fifth list column of the default table, "Power" the seventh.
-    EXPECT_GE(header->sectionSize(2), metrics.horizontalAdvance("CC1") + 24);
-    EXPECT_GE(header->sectionSize(4), metrics.horizontalAdvance("Source") + 24);
+    EXPECT_GE(header->sectionSize(2), metrics.horizontalAdvance("CC1") + kCellPadding);
+    EXPECT_GE(header->sectionSize(4), metrics.horizontalAdvance("Source") + kCellPadding);
     EXPECT_GE(frame_->FieldListView().horizontalHeader()->sectionSize(0),
-              metrics.horizontalAdvance("2064..2079") + 24);
+              metrics.horizontalAdvance("2064..2079") + kCellPadding);
 
     header->resizeSection(1, 20);
     emit header->sectionHandleDoubleClicked(1);
-    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(list.model()->index(0, 1).data().toString()) + 24);
+    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(list.model()->index(0, 1).data().toString()) + kCellPadding);
 }
 
 TEST_F(ListAndPanesTest, StatusBarTellsOfUnusableBlocksAndNeverOfSuccessOnFailure)

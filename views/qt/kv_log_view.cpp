@@ -152,7 +152,7 @@ QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
 {
     const QFontMetrics metrics(option.font);
     const QString text = QString::fromStdString(view_.Model().CellText(index.row(), index.column()));
-    return QSize(metrics.horizontalAdvance(text) + 2 * CellInset(index.column()) + CellMargin(index.column()),
+    return QSize(metrics.horizontalAdvance(text) + 2 * CellInset(index.column()) + CellMargin(index.column()) + kGridLine,
                  metrics.height() + 4);
 }
 

@@ -16,8 +16,8 @@ TextMeasure Monospace(int pixels)
 
 TEST(DefaultColumnWidths, FitTheWidestExpectedTextAndTheTitle)
 {
-    const ColumnTable narrow = FittedColumnDefaults(Monospace(1));
-    // A font that small needs less than the table gives: the table stands.
+    const ColumnTable narrow = FittedColumnDefaults(Monospace(0));
+    // Texts that take no room need less than the table gives: the table stands.
     EXPECT_EQ(narrow, DefaultColumnInfo);
 
     const int px = 8;
@@ -48,7 +48,7 @@ TEST(DefaultColumnWidths, FieldListAndTreeFitTheirTexts)
         EXPECT_GE(widths[size_t(i)], kFieldListColumns[size_t(i)].width);
     EXPECT_GE(widths[0], int(std::string_view("Offset [bits]").size()) * px + kCellPadding);
     EXPECT_GE(widths[0], int(std::string_view("2064..2079").size()) * px + kCellPadding);
-    EXPECT_EQ(FittedFieldListWidths(Monospace(1))[0], kFieldListColumns[0].width);
+    EXPECT_EQ(FittedFieldListWidths(Monospace(0))[0], kFieldListColumns[0].width);
 
     // Two levels of indentation and the longest node text.
     const int indent = 20;

@@ -84,8 +84,9 @@ FittedText FitText(const std::string& text, int width, int margin,
 class LogListModel {
 public:
     // Return a ColumnId (or -1) as the find criteria of the find command do.
-    using FindMatcher = std::function<int(CCCPacket&)>;
-    using FilterPredicate = std::function<bool(const CCCPacket&)>;
+    // Both get the idle time the row shows, which the text search looks at.
+    using FindMatcher = std::function<int(CCCPacket&, int64_t idleTimeUs)>;
+    using FilterPredicate = std::function<bool(CCCPacket&, int64_t idleTimeUs)>;
     using SelectionListener = std::function<void(CCCPacket*)>;
 
     LogListModel(CKvDoc& doc, const ColumnTable& columns, const bool& reverseCurrentSetting);

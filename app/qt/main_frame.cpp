@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "app/frame_layout.h"
+#include "app/qt/find_filter_commands.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
 #include "views/qt/kv_log_view.h"
@@ -40,7 +41,7 @@ QIcon ToolbarIcon(QStyle* style, int command)
     case kCmdMessageAutoScroll:
         return style->standardIcon(QStyle::SP_ArrowDown);
     default:
-        return {};
+        return FindFilterIcon(command);
     }
 }
 
@@ -55,6 +56,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     logView_ = new CKvLogView(app_.Doc(), columnTable, settings.vbusCurrDirReverse);
     logView_->Model().SetStatusSink(this);
     logView_->SetMessageFunction([this](const QString& text) { dialogs_.ShowMessage(this, text); });
+    findFilter_ = new FindFilterCommands(
+        *logView_, settings.vbusCurrDirReverse, [this] { return &app_.Doc().Store().packetStats(); }, this);
     treeView_ = new CPDPacketTreeView;
     fieldListView_ = new CPDPacketListView;
 
@@ -66,7 +69,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     detailSplitter_->addWidget(fieldListView_);
     detailSplitter_->setMinimumHeight(FrameLayout::kDetailRowMinHeight);
     logView_->setMinimumHeight(FrameLayout::kMinListRowHeight);
-    mainSplitter_->addWidget(logView_);
+    mainSplitter_->addWidget(findFilter_->ListPane());
     mainSplitter_->addWidget(detailSplitter_);
     mainSplitter_->setChildrenCollapsible(false);
     mainSplitter_->setStretchFactor(0, 0);
@@ -86,6 +89,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
 
     connect(logView_, &CKvLogView::packetSelected, this, &CMainFrame::OnPacketSelected);
     connect(logView_, &CKvLogView::markersChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(logView_, &CKvLogView::columnSettingsRequested, this, [this] { RunCommand(kCmdColumnSettings); });
+    connect(findFilter_, &FindFilterCommands::listRebuilt, this, &CMainFrame::UpdateCommandUi);
     connect(treeView_, &CPDPacketTreeView::selectionCodeChanged, this,
             [this](uint32_t code) { fieldListView_->Refill(treeView_->Model().Packet(), code); });
     app_.Session().SetDeleteContentsListener([this] { logView_->OnDeleteContents(); });
@@ -182,6 +187,7 @@ void CMainFrame::UpdateCommandUi()
         if (id != kCmdRecentFile)
             action->setEnabled(CommandEnabled(id, state));
     actions_.at(kCmdMessageAutoScroll)->setChecked(app_.Settings().pdMessageAutoScroll);
+    findFilter_->UpdateCommandUi(Action(kCmdDisableDisplayFilters));
     for (QAction* a : recentActions_)
         a->setEnabled(CommandEnabled(kCmdRecentFile, state));
 }
@@ -215,6 +221,7 @@ void CMainFrame::RunCommand(int command)
         ChooseListFont();
         break;
     default:
+        findFilter_->Run(command);
         break;
     }
 }

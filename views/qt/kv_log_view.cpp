@@ -303,6 +303,9 @@ QMenu* CKvLogView::ContextMenuFor(int row)
     QMenu* origin = contextMenu_->addMenu(QStringLiteral("Set Time Stamp Origin"));
     for (const MenuItem& item : kOriginItems)
         add(origin, item);
+    QAction* columns = contextMenu_->addAction(QStringLiteral("Column Settings"));
+    columns->setData(int(kCmdColumnSettings));
+    connect(columns, &QAction::triggered, this, &CKvLogView::columnSettingsRequested);
     return contextMenu_;
 }
 
@@ -321,6 +324,13 @@ bool CKvLogView::RunCommand(int command)
     if (ran)
         emit markersChanged();
     return ran;
+}
+
+void CKvLogView::FindStep(bool forward)
+{
+    list_.FindStep(forward);
+    SyncWidget();
+    viewport()->update();
 }
 
 void CKvLogView::SetListFont(const QFont& font)

@@ -21,6 +21,7 @@ class MessageSearchTest : public testing::CaptureTest {
 protected:
     void SetUp() override
     {
+        CaptureTest::SetUp();
         Open("spr");
         list_.SetHost(&host_);
         list_.RebuildList();

@@ -6,6 +6,7 @@ MessageSearch::MessageSearch(LogListModel& list, const bool& reverseCurrent) : r
 {
     list.SetFindMatcher(
         [this](CCCPacket& p, int64_t idle) { return MatchFind(findCriteria, p, reverseCurrent_, idle); });
+    list.SetFindText([this] { return FilterText(findCriteria); });
     list.SetDisplayFilter([this](CCCPacket& p, int64_t idle) {
         return IsFilteredOut(displayFilterEnabled, filterCriteria, p, reverseCurrent_, idle);
     });

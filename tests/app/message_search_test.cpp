@@ -122,8 +122,11 @@ TEST_F(MessageSearchTest, FindStepsThroughTheMatchesOfTheFindCriteria)
     EXPECT_EQ(host_.messages, std::vector<std::string>{"Message Not Found."});
 
     // The text is an alternative: the first Request matches by its Type cell.
-    search_.findCriteria.enableText = true;
+    EXPECT_EQ(list_.FindText(), "");
     search_.findCriteria.text = "request";
+    EXPECT_EQ(list_.FindText(), "");  // not enabled
+    search_.findCriteria.enableText = true;
+    EXPECT_EQ(list_.FindText(), "request");
     list_.Select(0);
     list_.FindStep(true);
     EXPECT_EQ(list_.selectedRow(), 2);

@@ -127,8 +127,18 @@ void LogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (!label && list.FindMatchColumn(row) == list.ListColumnId(column))
         painter->fillRect(QRect(rect.left(), rect.top(), textWidth, rect.height()), QColor(0, 255, 0));
     painter->setFont(option.font);
-    painter->setPen(colour ? ToQColor(*colour) : option.palette.color(QPalette::Text));
+    const QColor pen = colour ? ToQColor(*colour) : option.palette.color(QPalette::Text);
+    painter->setPen(pen);
     painter->drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    // Every exact occurrence of the find text is marked red on green.
+    const QString wanted = QString::fromUtf8(list.FindText().data(), qsizetype(list.FindText().size()));
+    for (qsizetype at = wanted.isEmpty() ? -1 : text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1)) {
+        const QRect mark(rect.left() + metrics.horizontalAdvance(text.left(at)), rect.top(),
+                         metrics.horizontalAdvance(wanted), rect.height());
+        painter->fillRect(mark, QColor(0, 255, 0));
+        painter->setPen(QColor(255, 0, 0));
+        painter->drawText(mark, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), wanted);
+    }
     if (label && view_.hasFocus() && view_.currentIndex().row() == row) {
         QStyleOptionFocusRect focus;
         focus.rect = QRect(rect.left(), option.rect.top(), textWidth + 6, option.rect.height());

@@ -46,6 +46,13 @@ void DocumentSession::New()
     doc_.modified = false;
     path_.clear();
     writtenCopy_.clear();
+    followsRecording_ = false;
+}
+
+void DocumentSession::BeginRecording()
+{
+    New();
+    followsRecording_ = true;
 }
 
 bool DocumentSession::Open(const std::string& path)
@@ -53,6 +60,7 @@ bool DocumentSession::Open(const std::string& path)
     if (deleteContents_)
         deleteContents_();
     writtenCopy_.clear();
+    followsRecording_ = false;
     if (!doc_.OpenDocument(path)) {
         doc_.DeleteContents();
         doc_.modified = false;

@@ -76,6 +76,7 @@ bool CaptureEngine::ResetDocument()
     const bool running = link_.IsOpen() && RecordingRunning();
     if (!running && doc_.modified && !host_.SaveModified())
         return false;
+    host_.BeforeDocumentReset();
     doc_.DeleteContents();
     doc_.modified = false;
     host_.RefreshViewState();

@@ -16,6 +16,7 @@ constexpr int kCmdClear = 32800;
 constexpr int kButtonImage = 48;
 
 const char* const kColumnLabels[] = {"VBUS", "CC1", "CC2", "VCONN"};
+constexpr int kColumnLabelIds[] = {1117, 1118, 1119, 1121};
 // The voltage and the current (or power) readout of each column.
 constexpr int kColumnReadouts[4][2] = {
     {CKvCtrlView::kVbusVoltage, CKvCtrlView::kVbusCurrent},
@@ -55,7 +56,7 @@ CKvCtrlView::CKvCtrlView(QWidget* parent) : QWidget(parent)
     AddLabel(kCcStatus, QStringLiteral("CC Status"), Qt::AlignCenter)->hide();
     AddLabel(kVbusPower, QString(), right);
     for (int i = 0; i < 4; ++i) {
-        columnLabels_[i] = AddLabel(1117 + i, QString::fromUtf8(kColumnLabels[i]), right);
+        columnLabels_[i] = AddLabel(kColumnLabelIds[i], QString::fromUtf8(kColumnLabels[i]), right);
         for (int id : kColumnReadouts[i])
             AddLabel(id, QString(), right);
     }

@@ -1,21 +1,8 @@
 #include "device/capture_engine.h"
 
-#include <ctime>
-
 #include "device/capture_status_text.h"
 
 namespace kovaro {
-namespace {
-
-RecordTime LocalTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return RecordTimeFromTm(local);
-}
-
-}  // namespace
 
 CaptureEngine::CaptureEngine(DeviceLink& link, CKvDoc& doc, CaptureHost& host)
     : link_(link), doc_(doc), host_(host), reader_(link)
@@ -91,7 +78,7 @@ bool CaptureEngine::Run()
     if (!ResetDocument())
         return false;
     baseName_ = RecordBaseName(settings_.caption,
-                               settings_.appendTimestamp ? std::optional(LocalTimeNow()) : std::nullopt);
+                               settings_.appendTimestamp ? std::optional(LocalRecordTimeNow()) : std::nullopt);
     if (handedOverName_.empty() && !settings_.doNotAskAgain &&
         !host_.EditRecordFileSettings(settings_, baseName_))
         return false;

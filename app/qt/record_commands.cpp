@@ -1,7 +1,6 @@
 // The Record, CC Register Injection and Help commands of the frame, and the
 // dialogs they open.
 #include <QDialog>
-#include <ctime>
 
 #include "app/about_model.h"
 #include "app/qt/about_dlg.h"
@@ -17,17 +16,6 @@
 #include "views/qt/kv_log_view.h"
 
 namespace kovaro {
-namespace {
-
-RecordTime LocalTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return RecordTimeFromTm(local);
-}
-
-}  // namespace
 
 bool LiveCapture::Exec(QDialog& dialog) { return dialogs_.RunDialog(&frame_, dialog); }
 
@@ -102,7 +90,7 @@ bool LiveCapture::RecordSettingsDialog()
 bool LiveCapture::RecordFileSettingsDialog()
 {
     CCaptureFilenameDlg dialog(
-        fileSettings_, [this](const QString& t) { dialogs_.ShowMessage(&frame_, t); }, LocalTimeNow);
+        fileSettings_, [this](const QString& t) { dialogs_.ShowMessage(&frame_, t); }, LocalRecordTimeNow);
     if (!Exec(dialog))
         return false;
     fileSettings_ = dialog.Model();

@@ -114,6 +114,8 @@ bool CaptureEngine::StartRecording(int index)
     reader_.dataWritten.store(false);
     reader_.writeFailed.store(false);
     writeFailed_ = false;
+    lastBytes_ = 0;
+    quietTicks_ = 0;
     reader_.recording.store(true, std::memory_order_release);
     return true;
 }
@@ -174,6 +176,14 @@ void CaptureEngine::SetStatus(const std::string& text)
     host_.ShowStatus(text);
 }
 
+std::string CaptureEngine::StallText()
+{
+    const uint64_t bytes = reader_.BytesWritten();
+    quietTicks_ = bytes == lastBytes_ ? quietTicks_ + 1 : 0;
+    lastBytes_ = bytes;
+    return quietTicks_ > NoDataLimitSeconds(settings_.samplingIntervalMs) ? NoDataText(quietTicks_) : std::string();
+}
+
 void CaptureEngine::ApplyCountLimits()
 {
     const CCaptureStore& store = doc_.Store();
@@ -220,7 +230,8 @@ void CaptureEngine::Tick()
         const CCaptureStore& store = doc_.Store();
         SetStatus(CapturingText(CapturingStatus{ElapsedUs(), reader_.BytesWritten(), settings_.maxFileSizeMb,
                                                 int64_t(store.PacketCount()), settings_.maxPdCount,
-                                                int64_t(store.SampleCount()), settings_.maxVbusCount}));
+                                                int64_t(store.SampleCount()), settings_.maxVbusCount}) +
+                  StallText());
     } else if (clearRequest_) {
         // Clear while recording: the recording goes on in the next file of
         // the same name, so the file just finished stays as it is.

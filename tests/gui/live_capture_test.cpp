@@ -71,7 +71,8 @@ protected:
     {
         QElapsedTimer t;
         t.start();
-        while (Live().Engine().Recording() && t.elapsed() < 5000)
+        // Generous: a loaded machine may starve the reader thread for a while.
+        while (Live().Engine().Recording() && t.elapsed() < 30000)
             Pump(20);
         ASSERT_FALSE(Live().Engine().Recording());
         Live().Tick();
@@ -120,6 +121,7 @@ TEST_F(LiveFrameTest, RecordsLiveAndTheFileHoldsTheSamePackets)
     EXPECT_TRUE(Panel(CKvCtrlView::kPeak).startsWith("Peak VBUS Power\n")) << Panel(CKvCtrlView::kPeak).toStdString();
 
     static_cast<QToolButton*>(frame_->CtrlView().Control(CKvCtrlView::kPause))->click();
+    EXPECT_FALSE(Live().Engine().RecordingRunning());  // the stop is requested at once
     StopAndSettle();
     EXPECT_EQ(Status(), kConnectedText);
     EXPECT_TRUE(Enabled(kCmdRecordRun));

@@ -17,6 +17,13 @@ constexpr CommandSpec kMenu[] = {
     {kCmdFileSaveAs, MenuPopup::File, "Save &As...", "", false, false},
     {kCmdRecentFile, MenuPopup::File, "Recent File", "", true, false},
     {kCmdAppExit, MenuPopup::File, "E&xit", "", true, false},
+    {kCmdRecordRun, MenuPopup::Record, "&Run", "Ctrl+R", false, false},
+    {kCmdRecordStop, MenuPopup::Record, "&Stop", "Ctrl+P", false, false},
+    {kCmdRecordClear, MenuPopup::Record, "&Clear", "Ctrl+D", false, false},
+    {kCmdRecordSettings, MenuPopup::Record, "Record Settings", "", true, false},
+    {kCmdRecordFileSettings, MenuPopup::Record, "Record File Settings", "", false, false},
+    {kCmdVbusCurrentDirection, MenuPopup::Record, "VBUS Current Direction Setting", "", false, false},
+    {kCmdCalibration, MenuPopup::Record, "Voltage/Current Calibration Setting", "", false, false},
     {kCmdFind, MenuPopup::PdMessage, "&Find", "Ctrl+F", false, false},
     {kCmdFindPrev, MenuPopup::PdMessage, "Find &Prev", "Shift+F3", false, false},
     {kCmdFindNext, MenuPopup::PdMessage, "Find &Next", "F3", false, false},
@@ -25,10 +32,34 @@ constexpr CommandSpec kMenu[] = {
     {kCmdDisableDisplayFilters, MenuPopup::PdMessage, "Disable Display Filters", "", false, true},
     {kCmdColumnSettings, MenuPopup::PdMessage, "Column Settings", "", true, false},
     {kCmdMessageFontSettings, MenuPopup::PdMessage, "Font Settings", "", false, false},
+    {32900, MenuPopup::CcInjection, "CC1 None", "", false, true},
+    {32901, MenuPopup::CcInjection, "CC1 Rp (Default USB Power)", "", false, true},
+    {32902, MenuPopup::CcInjection, "CC1 Rp (1.5A @ 5V)", "", false, true},
+    {32903, MenuPopup::CcInjection, "CC1 Rp (3.0A @ 5V)", "", false, true},
+    {32904, MenuPopup::CcInjection, "CC1 Rd", "", false, true},
+    {32905, MenuPopup::CcInjection, "CC1 Ra", "", false, true},
+    {32906, MenuPopup::CcInjection, "CC2 None", "", true, true},
+    {32907, MenuPopup::CcInjection, "CC2 Rp (Default USB Power)", "", false, true},
+    {32908, MenuPopup::CcInjection, "CC2 Rp (1.5A @ 5V)", "", false, true},
+    {32909, MenuPopup::CcInjection, "CC2 Rp (3.0A @ 5V)", "", false, true},
+    {32910, MenuPopup::CcInjection, "CC2 Rd", "", false, true},
+    {32911, MenuPopup::CcInjection, "CC2 Ra", "", false, true},
+    // The separator stands after the items above it; the menu drops it while none are there.
+    {kCmdAbout, MenuPopup::Help, "&About PD Kovaro App...", "", true, false},
 };
 
-constexpr int kToolbar[] = {kCmdFileNew,          kCmdFileOpen, kCmdFileSaveAs, 0, kCmdFind, kCmdFindPrev, kCmdFindNext, 0,
-                            kCmdDisplayFilterSettings, kCmdDisableDisplayFilters, 0, kCmdMessageAutoScroll};
+constexpr const char* kPopupTitles[] = {"&File", "&View", "Record", "PD &Message", "CC Register Injection", "&Help"};
+
+// The terminations of one line's items, in menu order.
+constexpr uint8_t kCcTerminations[] = {0, 3, 4, 5, 2, 1};
+
+constexpr int kToolbar[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSaveAs, 0,
+                            kCmdRecordRun, kCmdRecordStop, kCmdRecordClear, 0,
+                            kCmdFind, kCmdFindPrev, kCmdFindNext, 0,
+                            kCmdDisplayFilterSettings, kCmdDisableDisplayFilters, 0,
+                            kCmdMessageAutoScroll, 0,
+                            kCmdRecordSettings, kCmdRecordFileSettings, 0,
+                            kCmdAbout};
 
 struct PromptText {
     int id;
@@ -60,11 +91,23 @@ constexpr PromptText kPrompts[] = {
     // The framework's own prompts.
     {57616, "Open this document\nRecent File"},
     {57665, "Quit the application; prompts to save documents\nExit"},
+    {57664, "Display program information, version number and copyright\nAbout"},
 };
 
 }  // namespace
 
 std::span<const CommandSpec> MenuCommands() { return kMenu; }
+
+const char* PopupTitle(MenuPopup popup) { return kPopupTitles[size_t(popup)]; }
+
+std::optional<CcInjection> CcInjectionOf(int id)
+{
+    if (id < kCmdCcInjectionFirst || id > kCmdCcInjectionLast)
+        return std::nullopt;
+    const int n = id - kCmdCcInjectionFirst;
+    constexpr int kPerLine = int(std::size(kCcTerminations));
+    return CcInjection{n / kPerLine, kCcTerminations[n % kPerLine]};
+}
 
 const CommandSpec* FindCommand(int id)
 {
@@ -96,6 +139,16 @@ bool CommandEnabled(int id, const FrameState& state)
     case kCmdFileSave:
     case kCmdFileSaveAs:
         return !state.recording && state.documentHasFile;
+    case kCmdRecordRun:
+        return state.canRun;
+    case kCmdRecordStop:
+        return state.canStop;
+    case kCmdRecordClear:
+        return state.canClear;
+    case kCmdRecordSettings:
+    case kCmdRecordFileSettings:
+    case kCmdCalibration:
+        return !state.recording;
     default:
         return FindCommand(id) != nullptr;
     }

@@ -26,9 +26,24 @@ enum FrameCommand : int {
     kCmdDisplayFilterSettings = 32850,
     kCmdDisableDisplayFilters = 32864,
     // Column Settings (32843) is also on the message list's context menu: kCmdColumnSettings.
+    kCmdRecordRun = 32771,
+    kCmdRecordStop = 32772,
+    kCmdRecordClear = 32800,
+    kCmdRecordSettings = 32803,
+    kCmdRecordFileSettings = 32817,
+    kCmdVbusCurrentDirection = 32874,
+    kCmdCalibration = 32919,
+    // Twelve in a row: CC1 None .. CC1 Ra, then CC2 None .. CC2 Ra.
+    kCmdCcInjectionFirst = 32900,
+    kCmdCcInjectionLast = 32911,
+    kCmdAbout = 57664,
+    // No menu item: the About box sends it.
+    kCmdEnterUpdateMode = 32848,
 };
 
-enum class MenuPopup : uint8_t { File, View, PdMessage };
+// In menu-bar order.
+enum class MenuPopup : uint8_t { File, View, Record, PdMessage, CcInjection, Help };
+const char* PopupTitle(MenuPopup popup);
 
 struct CommandSpec {
     int id;
@@ -57,6 +72,9 @@ std::optional<CommandPrompt> PromptOf(int id);
 struct FrameState {
     bool recording = false;  // the analyzer is open and a recording runs
     bool documentHasFile = false;
+    bool canRun = false;    // the analyzer is open and no recording runs
+    bool canStop = false;   // the analyzer is open and a recording runs
+    bool canClear = false;  // the document holds at least one sample
 };
 bool CommandEnabled(int id, const FrameState& state);
 
@@ -71,6 +89,13 @@ inline constexpr int kRecentFileCount = 4;
 // "<name> - PD Kovaro App", the file's name without its folder, "Untitled"
 // for a document without one.
 std::string FrameTitle(const std::string& documentPath);
+
+// The CC Register Injection item `id`: its line and the termination it sets.
+struct CcInjection {
+    int line;
+    uint8_t termination;
+};
+std::optional<CcInjection> CcInjectionOf(int id);
 
 // The framework's question before a modified document is closed.
 std::string SaveQuestion(const std::string& documentPath);

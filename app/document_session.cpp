@@ -68,6 +68,13 @@ void DocumentSession::New()
     doc_.modified = false;
     path_.clear();
     writtenCopy_.clear();
+    followsRecording_ = false;
+}
+
+void DocumentSession::BeginRecording()
+{
+    New();
+    followsRecording_ = true;
 }
 
 bool DocumentSession::Open(const std::string& given)
@@ -76,6 +83,7 @@ bool DocumentSession::Open(const std::string& given)
     if (deleteContents_)
         deleteContents_();
     writtenCopy_.clear();
+    followsRecording_ = false;
     if (!doc_.OpenDocument(path)) {
         doc_.DeleteContents();
         doc_.modified = false;

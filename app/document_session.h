@@ -37,6 +37,9 @@ public:
     void SetDeleteContentsListener(std::function<void()> listener) { deleteContents_ = std::move(listener); }
 
     void New();
+    // The document is emptied for a recording: untitled, and saved under a
+    // new name once the recording's file is attached.
+    void BeginRecording();
     // False when the file cannot be read: the document is then new again and
     // the file leaves the recent list.
     bool Open(const std::string& path);
@@ -44,7 +47,7 @@ public:
     bool Save(const std::string& target);
 
     // Set once a record file was opened or saved: Save has a target.
-    bool HasFile() const { return !path_.empty() && !doc_.Store().Path().empty(); }
+    bool HasFile() const { return (followsRecording_ || !path_.empty()) && !doc_.Store().Path().empty(); }
     const std::string& Path() const { return path_; }
     bool Modified() const { return doc_.modified; }
     RecentFiles& Recent() { return recent_; }
@@ -55,6 +58,7 @@ public:
 private:
     CKvDoc& doc_;
     std::string path_;
+    bool followsRecording_ = false;
     // The copy this session wrote last and whether it still holds the
     // document: saving it again must not copy the record file over it,
     // which would drop the markers appended there.

@@ -13,6 +13,14 @@ RecordTime RecordTimeFromTm(const std::tm& local)
                       local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
+RecordTime LocalRecordTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return RecordTimeFromTm(local);
+}
+
 std::string JoinRecordFolder(std::string_view folder, std::string_view name)
 {
     std::string path(folder);

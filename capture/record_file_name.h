@@ -21,6 +21,8 @@ struct RecordTime {
     int second = 0;
 };
 RecordTime RecordTimeFromTm(const std::tm& local);
+// The local time now.
+RecordTime LocalRecordTimeNow();
 
 // folder + separator (when the folder does not already end with one) + name.
 // An empty folder gives the name alone rather than a path at the root.

@@ -10,19 +10,11 @@
 #include "commands.h"
 #include "interrupts.h"
 #include "device/capture_engine.h"
-#include "device/libusb_link.h"
-#include "device/simulated_link.h"
-#include "sim/scenario.h"
-#include "sim/stream_source.h"
+#include "device/device_choice.h"
 
 namespace kovaro::cli {
 namespace {
 
-constexpr char kSimDevice[] = "sim";
-constexpr char kDefaultScenario[] = "long";
-// A simulated analyzer keeps streaming after its scenario's last event, as a
-// real one does, until the recording is stopped.
-constexpr uint64_t kOpenEndedUs = uint64_t(1) << 40;
 constexpr auto kTickPeriod = std::chrono::seconds(1);
 constexpr auto kWakeSlice = std::chrono::milliseconds(20);
 
@@ -48,26 +40,11 @@ public:
 
 std::unique_ptr<DeviceLink> OpenLink(const std::string& device)
 {
-    if (device == "usb")
-        return std::make_unique<LibusbLink>();
-    const std::string prefix = std::string(kSimDevice) + ":";
-    if (device != kSimDevice && device.rfind(prefix, 0) != 0) {
-        std::fprintf(stderr, "kovaro-cli: unknown device '%s' (usb, sim or sim:SCENARIO)\n", device.c_str());
-        return nullptr;
-    }
-    const std::string name = device == kSimDevice ? kDefaultScenario : device.substr(prefix.size());
-    std::optional<sim::Scenario> scenario = sim::BuiltinScenario(name);
-    if (!scenario) {
-        std::string names;
-        for (std::string_view n : sim::BuiltinScenarioNames())
-            names += (names.empty() ? "" : ", ") + std::string(n);
-        std::fprintf(stderr, "kovaro-cli: '%s' is not a built-in scenario (%s)\n", name.c_str(), names.c_str());
-        return nullptr;
-    }
-    scenario->durationUs = kOpenEndedUs;
-    auto stream =
-        std::make_unique<sim::ScenarioStream>(std::move(*scenario), sim::AnalyzerConfig{}, sim::Pacing::kRealTime);
-    return std::make_unique<SimulatedLink>(std::move(stream));
+    std::string error;
+    std::unique_ptr<DeviceLink> link = OpenDeviceByName(device, error);
+    if (!link)
+        std::fprintf(stderr, "kovaro-cli: %s\n", error.c_str());
+    return link;
 }
 
 // Sleeps until `until`, or less when interrupted.

@@ -1,21 +1,8 @@
 #include "device/capture_engine.h"
 
-#include <ctime>
-
 #include "device/capture_status_text.h"
 
 namespace kovaro {
-namespace {
-
-RecordTime LocalTimeNow()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return RecordTimeFromTm(local);
-}
-
-}  // namespace
 
 CaptureEngine::CaptureEngine(DeviceLink& link, CKvDoc& doc, CaptureHost& host)
     : link_(link), doc_(doc), host_(host), reader_(link)
@@ -76,6 +63,7 @@ bool CaptureEngine::ResetDocument()
     const bool running = link_.IsOpen() && RecordingRunning();
     if (!running && doc_.modified && !host_.SaveModified())
         return false;
+    host_.BeforeDocumentReset();
     doc_.DeleteContents();
     doc_.modified = false;
     host_.RefreshViewState();
@@ -90,7 +78,7 @@ bool CaptureEngine::Run()
     if (!ResetDocument())
         return false;
     baseName_ = RecordBaseName(settings_.caption,
-                               settings_.appendTimestamp ? std::optional(LocalTimeNow()) : std::nullopt);
+                               settings_.appendTimestamp ? std::optional(LocalRecordTimeNow()) : std::nullopt);
     if (handedOverName_.empty() && !settings_.doNotAskAgain &&
         !host_.EditRecordFileSettings(settings_, baseName_))
         return false;
@@ -126,6 +114,8 @@ bool CaptureEngine::StartRecording(int index)
     reader_.dataWritten.store(false);
     reader_.writeFailed.store(false);
     writeFailed_ = false;
+    lastBytes_ = 0;
+    quietTicks_ = 0;
     reader_.recording.store(true, std::memory_order_release);
     return true;
 }
@@ -186,6 +176,14 @@ void CaptureEngine::SetStatus(const std::string& text)
     host_.ShowStatus(text);
 }
 
+std::string CaptureEngine::StallText()
+{
+    const uint64_t bytes = reader_.BytesWritten();
+    quietTicks_ = bytes == lastBytes_ ? quietTicks_ + 1 : 0;
+    lastBytes_ = bytes;
+    return quietTicks_ > NoDataLimitSeconds(settings_.samplingIntervalMs) ? NoDataText(quietTicks_) : std::string();
+}
+
 void CaptureEngine::ApplyCountLimits()
 {
     const CCaptureStore& store = doc_.Store();
@@ -232,7 +230,8 @@ void CaptureEngine::Tick()
         const CCaptureStore& store = doc_.Store();
         SetStatus(CapturingText(CapturingStatus{ElapsedUs(), reader_.BytesWritten(), settings_.maxFileSizeMb,
                                                 int64_t(store.PacketCount()), settings_.maxPdCount,
-                                                int64_t(store.SampleCount()), settings_.maxVbusCount}));
+                                                int64_t(store.SampleCount()), settings_.maxVbusCount}) +
+                  StallText());
     } else if (clearRequest_) {
         // Clear while recording: the recording goes on in the next file of
         // the same name, so the file just finished stays as it is.

@@ -65,6 +65,7 @@ private:
     void ApplyCountLimits();
     void SetStatus(const std::string& text);
     int64_t ElapsedUs() const;
+    std::string StallText();
 
     DeviceLink& link_;
     CKvDoc& doc_;
@@ -78,6 +79,9 @@ private:
     bool clearRequest_ = false;
     bool firstTick_ = true;
     bool writeFailed_ = false;
+    // Ticks of this recording in which no stream byte arrived.
+    uint64_t lastBytes_ = 0;
+    int quietTicks_ = 0;
     std::optional<LinkProblem> reportedProblem_;
     std::string statusText_;
 };

@@ -23,6 +23,9 @@ public:
     virtual void FirstTick(bool deviceOpen) { (void)deviceOpen; }
     // Why no analyzer can be opened, called once each time the reason changes.
     virtual void LinkProblemChanged(const std::string& text) { (void)text; }
+    // The document is about to be emptied for a recording (its records go):
+    // views let go of them first.
+    virtual void BeforeDocumentReset() {}
     virtual void UpdateAllViews() {}
     virtual void RefreshViewState() {}
     // Graph auto scroll: follow the newest sample while recording.

@@ -1,5 +1,8 @@
 #include "device/capture_status_text.h"
 
+#include <algorithm>
+
+#include "capture/block.h"
 #include "capture/text_format.h"
 
 namespace kovaro {
@@ -14,6 +17,15 @@ int64_t Percent(int64_t count, int64_t of)
 }
 
 }  // namespace
+
+std::string NoDataText(int seconds) { return Format("    [No data from the analyzer for %ds]", seconds); }
+
+int NoDataLimitSeconds(uint32_t samplingIntervalMs)
+{
+    constexpr int kMinSeconds = 3;
+    const int64_t blockMs = int64_t(kMaxSamplesPerBlock) * samplingIntervalMs;
+    return std::max<int>(kMinSeconds, int(2 * blockMs / 1000));
+}
 
 std::string ElapsedTimeText(int64_t us)
 {

@@ -15,6 +15,14 @@ inline constexpr char kPdCountFullText[] = "PD messege count full.";
 inline constexpr char kRecordWriteErrorText[] =
     "Writing the record file failed (disk full?). The recording was stopped; the file keeps what was written.";
 
+// Our own, after the capturing text while the analyzer has sent nothing for
+// longer than it ever pauses: the link stalls (the window stays usable, as
+// every read gives up after its timeout).
+std::string NoDataText(int seconds);
+// How long the analyzer may stay silent while recording: it sends a sample
+// block at least every three sampling intervals.
+int NoDataLimitSeconds(uint32_t samplingIntervalMs);
+
 // Elapsed recording time, e.g. " 1min  5s 042ms 007us".
 std::string ElapsedTimeText(int64_t us);
 

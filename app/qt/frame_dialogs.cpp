@@ -1,5 +1,6 @@
 #include "app/qt/frame_dialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 
@@ -12,6 +13,12 @@ namespace {
 QString AppTitle() { return QString::fromUtf8(kAppTitle.data(), qsizetype(kAppTitle.size())); }
 QString Filter() { return QString::fromUtf8(kFileFilter.data(), qsizetype(kFileFilter.size())); }
 }  // namespace
+
+bool FrameDialogs::RunDialog(QWidget* parent, QDialog& dialog)
+{
+    dialog.setParent(parent, dialog.windowFlags() | Qt::Dialog);
+    return dialog.exec() == QDialog::Accepted;
+}
 
 QMessageBox::StandardButton QtFrameDialogs::AskSave(QWidget* parent, const QString& question)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <optional>
 
+class QDialog;
 class QWidget;
 
 namespace kovaro {
@@ -19,6 +20,8 @@ public:
     virtual QString OpenFileName(QWidget* parent, const QString& folder) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& suggested) = 0;
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
+    // One of the frame's modal dialogs; true when it was confirmed.
+    virtual bool RunDialog(QWidget* parent, QDialog& dialog);
 };
 
 class QtFrameDialogs : public FrameDialogs {

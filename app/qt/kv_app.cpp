@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "app/app_command_line.h"
 #include "app/command_table.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/main_frame.h"
 #include "views/qt/text_measure.h"
+#include "device/libusb_link.h"
 
 namespace kovaro {
 
@@ -59,24 +61,25 @@ CKvApp::~CKvApp()
     frame_.reset();
 }
 
-CMainFrame& CKvApp::Init()
+CMainFrame& CKvApp::Init(std::unique_ptr<DeviceLink> link)
 {
     // Columns the settings hold nothing for fit their texts in the default font.
     store_.Load(settings_, columnTable, FittedColumnDefaults(MeasureIn(QFontMetrics(QApplication::font()))));
     session_.Recent().Load(recentSection_);
-    frame_ = std::make_unique<CMainFrame>(*this, *dialogs_);
+    if (!link)
+        link = std::make_unique<LibusbLink>();
+    frame_ = std::make_unique<CMainFrame>(*this, *dialogs_, std::move(link));
     status_.target = frame_.get();
     return *frame_;
 }
 
 bool CKvApp::ProcessCommandLine(const QStringList& arguments)
 {
-    for (int i = 1; i < arguments.size(); ++i) {
-        if (arguments[i].startsWith(QLatin1Char('-')))
-            continue;
-        return frame_ && frame_->OpenDocument(arguments[i]);
-    }
-    return false;
+    std::vector<std::string> words;
+    for (int i = 1; i < arguments.size(); ++i)
+        words.push_back(arguments[i].toStdString());
+    const AppCommandLine line = ParseAppCommandLine(words);
+    return frame_ && !line.file.empty() && frame_->OpenDocument(QString::fromStdString(line.file));
 }
 
 void CKvApp::SaveSettings()

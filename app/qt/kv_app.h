@@ -9,6 +9,7 @@
 #include "app/settings_store.h"
 #include "capture/kv_doc.h"
 #include "capture/status_sink.h"
+#include "device/device_link.h"
 
 namespace kovaro {
 
@@ -22,9 +23,10 @@ public:
            FrameDialogs* dialogs = nullptr);
     ~CKvApp();
 
-    // Loads the settings and creates the frame.
-    CMainFrame& Init();
-    // Opens the record file named by the first argument after the program, if any.
+    // Loads the settings and creates the frame with the analyzer's link
+    // (the USB one when none is given).
+    CMainFrame& Init(std::unique_ptr<DeviceLink> link = nullptr);
+    // Opens the record file the command line names, if any.
     bool ProcessCommandLine(const QStringList& arguments);
     // At exit: the frame has stored its state; everything is written back.
     void SaveSettings();
@@ -35,6 +37,7 @@ public:
     CMainFrame* Frame() { return frame_.get(); }
     // The folder the Open dialog starts in.
     const std::string& RecordFolder() const { return settings_.recordFileFolder; }
+    const std::string& DefaultRecordFolder() const { return store_.DefaultFolder(); }
 
 private:
     // The document reports to the frame once it exists.

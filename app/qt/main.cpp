@@ -1,10 +1,13 @@
 // Kovaro: the analyzer application.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/app_command_line.h"
 #include "app/qt/kv_app.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_settings_backend.h"
 #include "app/settings_store.h"
+#include "device/device_choice.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +15,20 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QString::fromUtf8(kovaro::kSettingsOrganisation));
     QApplication::setApplicationName(QString::fromUtf8(kovaro::kSettingsApplication));
     QApplication::setDesktopFileName(QStringLiteral("kovaro"));
+
+    std::vector<std::string> words;
+    const QStringList arguments = QApplication::arguments();
+    for (int i = 1; i < arguments.size(); ++i)
+        words.push_back(arguments[i].toStdString());
+    const kovaro::AppCommandLine line = kovaro::ParseAppCommandLine(words);
+    std::string error = line.error;
+    std::unique_ptr<kovaro::DeviceLink> link;
+    if (error.empty())
+        link = kovaro::OpenDeviceByName(line.device, error);
+    if (!link) {
+        std::fprintf(stderr, "kovaro: %s\nusage: kovaro [--device usb|sim|sim:SCENARIO] [FILE.kvr]\n", error.c_str());
+        return 2;
+    }
 
     const QString organisation = QString::fromUtf8(kovaro::kSettingsOrganisation);
     const QString application = QString::fromUtf8(kovaro::kSettingsApplication);
@@ -21,9 +38,9 @@ int main(int argc, char** argv)
     int status = 0;
     {
         kovaro::CKvApp app(section, recent, kovaro::PlatformDefaultRecordFolder());
-        kovaro::CMainFrame& frame = app.Init();
+        kovaro::CMainFrame& frame = app.Init(std::move(link));
         frame.show();
-        app.ProcessCommandLine(QApplication::arguments());
+        app.ProcessCommandLine(arguments);
         status = QApplication::exec();
         app.SaveSettings();
     }

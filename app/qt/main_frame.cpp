@@ -22,9 +22,13 @@
 #include "app/qt/pane_cycle.h"
 #include "app/qt/splitter_first_size.h"
 #include "views/qt/text_measure.h"
+#include "app/qt/live_capture.h"
+#include "device/device_link.h"
+#include "views/qt/kv_ctrl_view.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
 #include "views/qt/packet_tree_view.h"
+#include "views/qt/svg_image.h"
 
 namespace kovaro {
 
@@ -43,6 +47,18 @@ QIcon ToolbarIcon(QStyle* style, int command)
         return style->standardIcon(QStyle::SP_DialogSaveButton);
     case kCmdMessageAutoScroll:
         return style->standardIcon(QStyle::SP_ArrowDown);
+    case kCmdRecordRun:
+        return SvgIcon(QStringLiteral("run"));
+    case kCmdRecordStop:
+        return SvgIcon(QStringLiteral("pause"));
+    case kCmdRecordClear:
+        return SvgIcon(QStringLiteral("clear"));
+    case kCmdRecordSettings:
+        return SvgIcon(QStringLiteral("record_settings"));
+    case kCmdRecordFileSettings:
+        return SvgIcon(QStringLiteral("record_file_settings"));
+    case kCmdAbout:
+        return SvgIcon(QStringLiteral("about"));
     default:
         return FindFilterIcon(command);
     }
@@ -56,7 +72,11 @@ int DefaultTreeWidth(const QTreeView& tree)
 
 }  // namespace
 
-CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_(dialogs)
+CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<DeviceLink> link)
+    : app_(app),
+      dialogs_(dialogs),
+      live_(std::make_unique<LiveCapture>(*this, app, dialogs, std::move(link))),
+      idleText_(Q(kReadyText))
 {
     AppSettings& settings = app_.Settings();
     setObjectName(Q(kWindowClassName));
@@ -70,26 +90,32 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     treeView_ = new CPDPacketTreeView;
     fieldListView_ = new CPDPacketListView;
 
-    // Rows of the main splitter: the message list, then the tree beside the
-    // field list. The control panel row goes above the list.
+    ctrlView_ = new CKvCtrlView;
+    connect(ctrlView_, &CKvCtrlView::command, this, &CMainFrame::RunCommand);
+
+    // Rows of the main splitter: the control panel, the message list, then
+    // the tree beside the field list.
     mainSplitter_ = new QSplitter(Qt::Vertical, this);
     detailSplitter_ = new QSplitter(Qt::Horizontal);
     detailSplitter_->addWidget(treeView_);
     detailSplitter_->addWidget(fieldListView_);
     detailSplitter_->setMinimumHeight(FrameLayout::kDetailRowMinHeight);
     logView_->setMinimumHeight(FrameLayout::kMinListRowHeight);
+    mainSplitter_->addWidget(ctrlView_);
     mainSplitter_->addWidget(findFilter_->ListPane());
     mainSplitter_->addWidget(detailSplitter_);
     mainSplitter_->setChildrenCollapsible(false);
-    // A taller window shows more messages; the detail row keeps its height.
-    mainSplitter_->setStretchFactor(0, 1);
-    mainSplitter_->setStretchFactor(1, 0);
+    // A taller window shows more messages; the panel and the detail row keep their heights.
+    mainSplitter_->setStretchFactor(0, 0);
+    mainSplitter_->setStretchFactor(1, 1);
+    mainSplitter_->setStretchFactor(2, 0);
     setCentralWidget(mainSplitter_);
 
     const FrameLayout layout = LayoutFromWindowBlock(settings.window);
     resize(layout.windowWidth, layout.windowHeight);
-    mainSplitter_->setSizes({layout.listRowHeight, FrameLayout::kDetailRowIdealHeight});
-    SplitterFirstSize::Apply(*mainSplitter_, layout.listRowHeight);
+    const int ctrlHeight = CtrlRowHeight(settings.ctrlViewHeight, layout.windowHeight);
+    mainSplitter_->setSizes({ctrlHeight, layout.listRowHeight, FrameLayout::kDetailRowIdealHeight});
+    SplitterFirstSize::Apply(*mainSplitter_, {ctrlHeight, layout.listRowHeight});
     const int treeWidth = settings.windowStored ? layout.treeColumnWidth : DefaultTreeWidth(*treeView_);
     detailSplitter_->setSizes({treeWidth, std::max(1, layout.windowWidth - treeWidth)});
 
@@ -111,19 +137,29 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
 
     UpdateAllViews();
     UpdateTitle();
+    live_->Start();
 }
 
-CMainFrame::~CMainFrame() { app_.Session().SetDeleteContentsListener(nullptr); }
+CMainFrame::~CMainFrame()
+{
+    // The reader finishes its file before the views go.
+    live_.reset();
+    app_.Session().SetDeleteContentsListener(nullptr);
+}
 
 void CMainFrame::BuildMenusAndToolBar()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    QMenu* message = menuBar()->addMenu(QStringLiteral("PD &Message"));
-    fileMenu_ = file;
+    std::map<MenuPopup, QMenu*> popups;
+    for (const CommandSpec& spec : MenuCommands())
+        popups[spec.popup] = nullptr;
+    popups[MenuPopup::View] = nullptr;
+    for (auto& [popup, menu] : popups)
+        menu = menuBar()->addMenu(QString::fromUtf8(PopupTitle(popup)));
+    QMenu* view = popups.at(MenuPopup::View);
+    fileMenu_ = popups.at(MenuPopup::File);
     for (const CommandSpec& spec : MenuCommands()) {
-        QMenu* menu = spec.popup == MenuPopup::File ? file : spec.popup == MenuPopup::View ? view : message;
-        if (spec.separatorBefore)
+        QMenu* menu = popups.at(spec.popup);
+        if (spec.separatorBefore && !menu->isEmpty())
             menu->addSeparator();
         QString label = QString::fromUtf8(spec.label);
         QAction* action = new QAction(label, this);
@@ -192,7 +228,12 @@ QAction* CMainFrame::Action(int command) const
     return it == actions_.end() ? nullptr : it->second;
 }
 
-FrameState CMainFrame::State() const { return FrameState{false, app_.Session().HasFile()}; }
+FrameState CMainFrame::State() const
+{
+    FrameState state{false, app_.Session().HasFile()};
+    live_->FillState(state);
+    return state;
+}
 
 void CMainFrame::UpdateCommandUi()
 {
@@ -202,11 +243,25 @@ void CMainFrame::UpdateCommandUi()
             action->setEnabled(CommandEnabled(id, state));
     actions_.at(kCmdMessageAutoScroll)->setChecked(app_.Settings().pdMessageAutoScroll);
     findFilter_->UpdateCommandUi(Action(kCmdDisableDisplayFilters));
+    for (int id = kCmdCcInjectionFirst; id <= kCmdCcInjectionLast; ++id)
+        actions_.at(id)->setChecked(live_->Checked(id));
     for (QAction* a : recentActions_)
         a->setEnabled(CommandEnabled(kCmdRecentFile, state));
 }
 
 void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(FrameTitle(app_.Session().Path()))); }
+
+void CMainFrame::RefreshViewState()
+{
+    UpdateTitle();
+    UpdateCommandUi();
+}
+
+void CMainFrame::ShowCaptureStatus(const std::string& text)
+{
+    idleText_ = QString::fromStdString(text);
+    statusBar()->showMessage(idleText_);
+}
 
 void CMainFrame::RunCommand(int command)
 {
@@ -235,7 +290,8 @@ void CMainFrame::RunCommand(int command)
         ChooseListFont();
         break;
     default:
-        findFilter_->Run(command);
+        if (!findFilter_->Run(command))
+            live_->RunCommand(command);
         break;
     }
 }
@@ -334,11 +390,12 @@ void CMainFrame::ChooseListFont()
 
 void CMainFrame::UpdateAllViews()
 {
-    logView_->OnUpdate(false, app_.Settings().pdMessageAutoScroll);
+    logView_->OnUpdate(live_->Engine().Recording(), app_.Settings().pdMessageAutoScroll);
     CCCPacket* selected = logView_->Model().SelectedPacket();
     treeView_->Update(selected);
     fieldListView_->Refill(selected, treeView_->Model().SelectionCode());
-    statusBar()->showMessage(Q(kReadyText));
+    ctrlView_->OnUpdate(live_->Connected(), live_->RecordingRunning(), app_.Doc().Store().SampleCount() > 0);
+    statusBar()->showMessage(idleText_);
     UpdateCommandUi();
 }
 
@@ -353,17 +410,18 @@ void CMainFrame::StoreState()
     AppSettings& settings = app_.Settings();
     const QList<int> rows = mainSplitter_->sizes();
     const QList<int> columns = detailSplitter_->sizes();
-    StoreLayout(settings.window, FrameLayout{width(), height(), rows.value(0, FrameLayout::kMinListRowHeight),
+    StoreLayout(settings.window, FrameLayout{width(), height(), rows.value(1, FrameLayout::kMinListRowHeight),
                                              columns.value(0, 100)});
     logView_->Model().SaveColumnState(columnTable, logView_->LiveColumns());
     settings.window.SetListFont(DescriptionFromFont(logView_->font()));
+    settings.ctrlViewHeight = ctrlView_->height();
 }
 
 bool CMainFrame::event(QEvent* event)
 {
     // Leaving a menu item or tool clears its prompt: the bar returns to its idle text.
     if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
-        statusBar()->showMessage(Q(kReadyText));
+        statusBar()->showMessage(idleText_);
         return true;
     }
     return QMainWindow::event(event);
@@ -375,6 +433,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // The reader finishes an open record file before the window goes.
+    live_->Quit();
     StoreState();
     event->accept();
 }
@@ -390,6 +450,9 @@ void CMainFrame::dragEnterEvent(QDragEnterEvent* event)
 
 void CMainFrame::dropEvent(QDropEvent* event)
 {
+    // A recording's document cannot be replaced, as File Open cannot.
+    if (!CommandEnabled(kCmdFileOpen, State()))
+        return;
     for (const QUrl& url : event->mimeData()->urls()) {
         if (!url.isLocalFile())
             continue;

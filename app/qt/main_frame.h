@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <map>
+#include <memory>
 
 #include "app/command_table.h"
 #include "capture/status_sink.h"
@@ -16,7 +17,10 @@ class QSplitter;
 namespace kovaro {
 
 class CKvApp;
+class CKvCtrlView;
 class CKvLogView;
+class DeviceLink;
+class LiveCapture;
 class CPDPacketTreeView;
 class CPDPacketListView;
 class FrameDialogs;
@@ -26,7 +30,8 @@ struct CCCPacket;
 class CMainFrame : public QMainWindow, public StatusSink {
     Q_OBJECT
 public:
-    CMainFrame(CKvApp& app, FrameDialogs& dialogs);
+    // The frame owns the analyzer's link from creation to destruction.
+    CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<DeviceLink> link);
     ~CMainFrame() override;
 
     // File commands, as the menu runs them.
@@ -43,11 +48,18 @@ public:
     // Every view shows the document's present state.
     void UpdateAllViews();
     void UpdateCommandUi();
+    // After a finished recording or a new current direction: the title and
+    // the views that depend on the whole document.
+    void RefreshViewState();
+    // The capture engine's text, shown again whenever a prompt leaves the bar.
+    void ShowCaptureStatus(const std::string& text);
     // Puts the window's sizes, the list's columns and font and the view flags into the settings.
     void StoreState();
 
     CKvLogView& LogView() { return *logView_; }
     FindFilterCommands& FindFilter() { return *findFilter_; }
+    CKvCtrlView& CtrlView() { return *ctrlView_; }
+    LiveCapture& Live() { return *live_; }
     CPDPacketTreeView& TreeView() { return *treeView_; }
     CPDPacketListView& FieldListView() { return *fieldListView_; }
     QSplitter& MainSplitter() { return *mainSplitter_; }
@@ -79,6 +91,9 @@ private:
 
     CKvApp& app_;
     FrameDialogs& dialogs_;
+    std::unique_ptr<LiveCapture> live_;
+    QString idleText_;
+    CKvCtrlView* ctrlView_;
     CKvLogView* logView_;
     FindFilterCommands* findFilter_;
     CPDPacketTreeView* treeView_;

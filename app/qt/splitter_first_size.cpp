@@ -7,30 +7,36 @@
 
 namespace kovaro {
 
-SplitterFirstSize::SplitterFirstSize(QSplitter& splitter, int firstSize)
-    : QObject(&splitter), splitter_(splitter), firstSize_(firstSize)
+SplitterFirstSize::SplitterFirstSize(QSplitter& splitter, QList<int> leadingSizes)
+    : QObject(&splitter), splitter_(splitter), leadingSizes_(std::move(leadingSizes))
 {
 }
 
-void SplitterFirstSize::Apply(QSplitter& splitter, int firstSize)
+void SplitterFirstSize::Apply(QSplitter& splitter, QList<int> leadingSizes)
 {
-    splitter.installEventFilter(new SplitterFirstSize(splitter, firstSize));
+    splitter.installEventFilter(new SplitterFirstSize(splitter, std::move(leadingSizes)));
 }
 
 bool SplitterFirstSize::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &splitter_ && event->type() == QEvent::Show) {
-        const int total = (splitter_.orientation() == Qt::Vertical ? splitter_.height() : splitter_.width()) -
-                          splitter_.handleWidth() * (splitter_.count() - 1);
-        // A stored size below what the first row needs now (a row that gained a
-        // field) would be corrected by the splitter on the next resize, at the
-        // second row's expense.
-        if (splitter_.count() == 2) {
-            const QSize least = splitter_.widget(0)->minimumSizeHint().expandedTo(splitter_.widget(0)->minimumSize());
-            const int first =
-                std::max(firstSize_, splitter_.orientation() == Qt::Vertical ? least.height() : least.width());
-            if (total > first)
-                splitter_.setSizes({first, total - first});
+        const bool vertical = splitter_.orientation() == Qt::Vertical;
+        int rest = (vertical ? splitter_.height() : splitter_.width()) -
+                   splitter_.handleWidth() * (splitter_.count() - 1);
+        if (splitter_.count() == leadingSizes_.size() + 1) {
+            // A stored size below what a pane needs now (a row that gained a
+            // field) would be corrected by the splitter on the next resize, at
+            // the last pane's expense.
+            QList<int> sizes;
+            for (int i = 0; i < leadingSizes_.size(); ++i) {
+                const QWidget* pane = splitter_.widget(i);
+                const QSize least = pane->minimumSizeHint().expandedTo(pane->minimumSize());
+                sizes.append(std::max(leadingSizes_[i], vertical ? least.height() : least.width()));
+                rest -= sizes.back();
+            }
+            sizes.append(rest);
+            if (rest > 0)
+                splitter_.setSizes(sizes);
         }
         splitter_.removeEventFilter(this);
         deleteLater();

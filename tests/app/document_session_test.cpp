@@ -199,10 +199,43 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
     std::vector<std::string> labels;
     for (const CommandSpec& c : MenuCommands())
         labels.push_back(c.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"&New", "&Open...", "&Save", "Save &As...", "Recent File", "E&xit",
-                                                "&Find", "Find &Prev", "Find &Next", "&Auto Scroll",
-                                                "Display Filter Settings", "Disable Display Filters",
-                                                "Column Settings", "Font Settings"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"&New",
+                                                "&Open...",
+                                                "&Save",
+                                                "Save &As...",
+                                                "Recent File",
+                                                "E&xit",
+                                                "&Run",
+                                                "&Stop",
+                                                "&Clear",
+                                                "Record Settings",
+                                                "Record File Settings",
+                                                "VBUS Current Direction Setting",
+                                                "Voltage/Current Calibration Setting",
+                                                "&Find",
+                                                "Find &Prev",
+                                                "Find &Next",
+                                                "&Auto Scroll",
+                                                "Display Filter Settings",
+                                                "Disable Display Filters",
+                                                "Column Settings",
+                                                "Font Settings",
+                                                "CC1 None",
+                                                "CC1 Rp (Default USB Power)",
+                                                "CC1 Rp (1.5A @ 5V)",
+                                                "CC1 Rp (3.0A @ 5V)",
+                                                "CC1 Rd",
+                                                "CC1 Ra",
+                                                "CC2 None",
+                                                "CC2 Rp (Default USB Power)",
+                                                "CC2 Rp (1.5A @ 5V)",
+                                                "CC2 Rp (3.0A @ 5V)",
+                                                "CC2 Rd",
+                                                "CC2 Ra",
+                                                "&About PD Kovaro App..."}));
+    EXPECT_EQ(FindCommand(kCmdRecordRun)->shortcut, std::string("Ctrl+R"));
+    EXPECT_EQ(FindCommand(kCmdRecordStop)->shortcut, std::string("Ctrl+P"));
+    EXPECT_EQ(FindCommand(kCmdRecordClear)->shortcut, std::string("Ctrl+D"));
     EXPECT_EQ(FindCommand(kCmdFindPrev)->shortcut, std::string("Shift+F3"));
     EXPECT_EQ(FindCommand(kCmdFindNext)->shortcut, std::string("F3"));
     EXPECT_EQ(FindCommand(kCmdFileOpen)->shortcut, std::string("Ctrl+O"));

@@ -526,3 +526,35 @@ TEST(CaptureEngineLink, AMissingPermissionIsReportedOnce)
 
 }  // namespace
 }  // namespace kovaro::test
+
+namespace kovaro::test {
+namespace {
+
+TEST_F(CaptureEngineTest, AStalledLinkSaysSoInTheStatusAndRecovers)
+{
+    StartRecording();
+    DeliverUpTo(64 * 40);
+    engine->Tick();
+    const int limit = NoDataLimitSeconds(engine->Settings().samplingIntervalMs);
+    for (int i = 0; i < limit; ++i) {
+        engine->Tick();
+        EXPECT_EQ(engine->StatusText().find("No data"), std::string::npos) << i;
+    }
+    engine->Tick();
+    EXPECT_TRUE(engine->StatusText().ends_with(NoDataText(limit + 1))) << engine->StatusText();
+    EXPECT_TRUE(engine->Recording());
+    DeliverUpTo(64 * 80);
+    engine->Tick();
+    EXPECT_EQ(engine->StatusText().find("No data"), std::string::npos);
+    StopAndWait();
+}
+
+TEST(NoDataLimit, FollowsTheSamplingInterval)
+{
+    EXPECT_EQ(NoDataLimitSeconds(10), 3);
+    EXPECT_EQ(NoDataLimitSeconds(1000), 6);
+    EXPECT_EQ(NoDataText(4), "    [No data from the analyzer for 4s]");
+}
+
+}  // namespace
+}  // namespace kovaro::test

@@ -14,6 +14,7 @@
 #include "app/frame_layout.h"
 #include "pd/packet_texts.h"
 #include "gui_fixture.h"
+#include "views/qt/kv_ctrl_view.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
 #include "views/qt/packet_tree_view.h"
@@ -56,15 +57,21 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     EXPECT_EQ(frame_->windowTitle(), "Untitled - PD Kovaro App");
     EXPECT_EQ(frame_->objectName(), "QTX5R8App");
     EXPECT_EQ(frame_->statusBar()->currentMessage(), "Ready");
-    ASSERT_EQ(frame_->MainSplitter().count(), 2);
-    EXPECT_EQ(frame_->MainSplitter().widget(0), frame_->LogView().parentWidget());
+    ASSERT_EQ(frame_->MainSplitter().count(), 3);
+    EXPECT_EQ(frame_->MainSplitter().widget(0), &frame_->CtrlView());
+    EXPECT_EQ(frame_->MainSplitter().widget(1), frame_->LogView().parentWidget());
     EXPECT_EQ(frame_->DetailSplitter().widget(0), &frame_->TreeView());
     EXPECT_EQ(frame_->DetailSplitter().widget(1), &frame_->FieldListView());
 
     QStringList top;
     for (QAction* a : frame_->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "Record", "PD &Message", "CC Register Injection", "&Help"}));
+    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "Record")),
+              (QStringList{"&Run", "&Stop", "&Clear", "|", "Record Settings", "Record File Settings",
+                           "VBUS Current Direction Setting", "Voltage/Current Calibration Setting"}));
+    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "CC Register Injection")).indexOf("|"), 6);
+    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&Help")), (QStringList{"&About PD Kovaro App..."}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")),
@@ -83,8 +90,15 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList tools;
     for (QAction* a : frame_->StandardToolBar()->actions())
         tools << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
-    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "|", "Find", "Find Prev", "Find Next", "|",
-                                  "Display Filter Settings", "Disable Filters", "|", "Message Auto Scroll"}));
+    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "|", "Start", "Stop", "Clear", "|", "Find", "Find Prev",
+                                  "Find Next", "|", "Display Filter Settings", "Disable Filters", "|",
+                                  "Message Auto Scroll", "|", "Record Settings", "Record File Settings", "|", "About"}));
+    // Nothing is connected yet: the capture commands wait for an analyzer.
+    EXPECT_FALSE(frame_->Action(kCmdRecordRun)->isEnabled());
+    EXPECT_FALSE(frame_->Action(kCmdRecordStop)->isEnabled());
+    EXPECT_FALSE(frame_->Action(kCmdRecordClear)->isEnabled());
+    EXPECT_TRUE(frame_->Action(kCmdRecordSettings)->isEnabled());
+    EXPECT_TRUE(frame_->Action(kCmdVbusCurrentDirection)->isEnabled());
 }
 
 TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
@@ -105,7 +119,7 @@ TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
     frame_ = &app_->Init();
     EXPECT_EQ(frame_->size(), QSize(900, 600));
     frame_->show();
-    EXPECT_EQ(frame_->MainSplitter().sizes().value(0), 300);
+    EXPECT_EQ(frame_->MainSplitter().sizes().value(1), 300);
     // The splitter handle's pixel may go either way when the window is laid out.
     EXPECT_NEAR(frame_->DetailSplitter().sizes().value(0), 250, 1);
     // The stored list font is the font of all three views.
@@ -231,7 +245,7 @@ TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)
     EXPECT_TRUE(frame_->isVisible());
 
     frame_->resize(1000, 650);
-    frame_->MainSplitter().setSizes({240, 300});
+    frame_->MainSplitter().setSizes({120, 240, 300});
     frame_->DetailSplitter().setSizes({180, 600});
     frame_->LogView().horizontalHeader()->resizeSection(0, 77);
     dialogs_.saveAnswer = QMessageBox::No;
@@ -241,7 +255,7 @@ TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)
     ASSERT_TRUE(block);
     EXPECT_EQ(block->windowWidth, 1000);
     EXPECT_EQ(block->windowHeight, 650);
-    EXPECT_EQ(block->listRowHeight, frame_->MainSplitter().sizes().value(0));
+    EXPECT_EQ(block->listRowHeight, frame_->MainSplitter().sizes().value(1));
     EXPECT_EQ(block->treeColumnWidth, frame_->DetailSplitter().sizes().value(0));
     EXPECT_GT(block->listRowHeight, 100);
     EXPECT_GT(block->treeColumnWidth, 100);

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
@@ -41,11 +43,18 @@ public:
     }
     QString SaveFileName(QWidget*, const QString&) override { return saveName; }
     std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
+    // The frame's modal dialogs are answered by `onDialog`; without one they are cancelled.
+    bool RunDialog(QWidget*, QDialog& dialog) override
+    {
+        dialogsShown.push_back(dialog.objectName());
+        return onDialog && onDialog(dialog);
+    }
 
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
     QString openName, saveName;
     std::optional<QFont> font;
-    QStringList questions, messages, openFolders;
+    QStringList questions, messages, openFolders, dialogsShown;
+    std::function<bool(QDialog&)> onDialog;
 };
 
 class FrameTest : public ::testing::Test {

@@ -79,6 +79,7 @@ void CCaptureStore::Clear()
     decodePos_ = 0;
     firstSampleTime_.reset();
     lastSampleTime_ = 0;
+    emptySampleBlocks_ = 0;
     sampleClock_.Reset();
     timeOrigin_ = 0;
     // Open packets belong to the capture being discarded.
@@ -232,6 +233,8 @@ void CCaptureStore::ApplyInfoBlock(const uint8_t* block)
 void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)
 {
     const int n = SampleCountOf(block);
+    if (n == 0)
+        ++emptySampleBlocks_;
     for (int k = 0; k < n; ++k) {
         const RawSample raw = ReadSampleRecord(block, k);
         const uint64_t time = sampleClock_.Extend(raw.timeStamp);

@@ -91,6 +91,9 @@ public:
     const std::vector<uint64_t>& ListMarkerTimes() const { return listMarkerTimes_; }
     int64_t FileOrigin() const { return fileOrigin_; }
     std::optional<uint64_t> FirstSampleTime() const { return firstSampleTime_; }
+    // Blocks whose contents could not be used: edge blocks of a line without
+    // timing, and sample blocks that count no records.
+    uint64_t UnreadableBlocks() const { return edges_.UntimedEdgeBlocks() + emptySampleBlocks_; }
 
     const CCCPacket* markerAPacket = nullptr;
     const CCCPacket* markerBPacket = nullptr;
@@ -121,6 +124,7 @@ private:
     std::vector<std::unique_ptr<CCCPacket>> packets_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;
+    uint64_t emptySampleBlocks_ = 0;
     TimeStampExtender sampleClock_;
     EdgeStream edges_;
     BitExtractor bitExtractor_;

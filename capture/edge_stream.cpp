@@ -1,5 +1,8 @@
 #include "capture/edge_stream.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "capture/block.h"
 
 namespace kovaro {
@@ -19,6 +22,7 @@ void EdgeStream::Clear()
     for (Channel& ch : channels_)
         ch = Channel();
     numbered_ = false;
+    untimedEdgeBlocks_ = 0;
     SetTickDivisor(kDefaultTickDivisor);
 }
 
@@ -86,8 +90,13 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
     Channel& ch = channels_[size_t(h.channel)];
     ch.blockTime = ch.clock.Extend(h.timeStamp);
     if (!ch.anchored) {
-        if (h.sequence != 0)
+        if (h.sequence != 0) {
+            const uint8_t* bytes = block + kEdgeBytesOffset;
+            if (std::adjacent_find(bytes, bytes + kEdgeBytesPerBlock, std::not_equal_to<>()) !=
+                bytes + kEdgeBytesPerBlock)
+                ++untimedEdgeBlocks_;
             return;
+        }
         Anchor(ch);
     } else if (h.sequence == 0 && !ch.open) {
         // Keeps the tick clock tied to the microsecond clock while idle, but

@@ -48,6 +48,12 @@ public:
         return kReanchorUs + (2 * 256 * uint64_t(tickDivisor) + 47) / 48;
     }
 
+    // Edge blocks whose edges were lost because their line had no timing yet
+    // (at the start, or after a break in the block numbering). A line idle
+    // before its first anchor loses nothing, so blocks of fillers alone do
+    // not count.
+    uint64_t UntimedEdgeBlocks() const { return untimedEdgeBlocks_; }
+
     bool HasOpenPacket(int channel) const { return channels_[size_t(channel & 1)].open != nullptr; }
     int TickDivisor() const { return tickDivisor_; }
 
@@ -94,6 +100,7 @@ private:
     bool numbered_ = false;
     uint8_t lastCounter_ = 0;
     uint8_t lastSequence_ = 0;
+    uint64_t untimedEdgeBlocks_ = 0;
     std::vector<EdgeBuffer> spareEdges_;
 };
 

@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "load_capture.h"
+#include "output_check.h"
 #include "pd/column_table.h"
 #include "pd/column_text.h"
 #include "pd/message_decoder.h"
@@ -183,7 +184,7 @@ void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool
     }
     PrintRow(cells, widths);
     clock.Reset();
-    for (size_t i = 0; i < store.PacketCount(); ++i) {
+    for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
         CCCPacket& p = *store.PacketAt(i);
         const int64_t idle = clock.Next(p);
         for (size_t c = 0; c < columns.size(); ++c)
@@ -210,7 +211,7 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     case DecodeFormat::Csv: {
         const ColumnTable table = TableShowing(*columns);
         IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount(); ++i) {
+        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
             const std::string row = CsvRow(p, true, options.reverseCurrent, clock.Next(p), table);
             std::printf("%s\n", row.c_str());
@@ -219,14 +220,14 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     }
     case DecodeFormat::Jsonl: {
         IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount(); ++i) {
+        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
             PrintJson(p, clock.Next(p), options.reverseCurrent);
         }
         break;
     }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

@@ -48,6 +48,7 @@ void CaptureEngine::PublishSettings()
 {
     reader_.SetSizeLimit(settings_.maxFileSizeMb);
     reader_.SetMultipleFiles(settings_.multipleFiles);
+    reader_.SetCreateMode(settings_.keepExistingFiles ? CreateMode::kKeepExisting : CreateMode::kReplace);
 }
 
 bool CaptureEngine::RecordingRunning() const
@@ -125,6 +126,8 @@ bool CaptureEngine::StartRecording(int index)
     reader_.stopRequest.store(false);
     reader_.dataWritten.store(false);
     reader_.writeFailed.store(false);
+    reader_.endCause.store(RecordingEnd::kStopped);
+    reader_.endError.store(0);
     writeFailed_ = false;
     reader_.recording.store(true, std::memory_order_release);
     return true;
@@ -190,11 +193,13 @@ void CaptureEngine::ApplyCountLimits()
 {
     const CCaptureStore& store = doc_.Store();
     if (!link_.IsOpen()) {
+        reader_.endCause.store(RecordingEnd::kDeviceGone);
         Stop();
         return;
     }
     if (settings_.captureFullStop && (store.vbusFull || store.pdFull)) {
         host_.ShowMessage(store.vbusFull ? kVbusCountFullText : kPdCountFullText);
+        reader_.endCause.store(RecordingEnd::kCountLimit);
         Stop();
         return;
     }

@@ -96,9 +96,10 @@ bool TimeOutOfRange(std::string_view s)
             const std::string_view number = s.substr(0, s.size() - u.suffix.size());
             double v = 0;
             const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-            const bool parsed = (ec == std::errc() || ec == std::errc::result_out_of_range) &&
-                                end == number.data() + number.size();
-            return parsed && (!std::isfinite(v) || v * u.ns > double(kMaxScenarioTimeNs));
+            if (ec == std::errc::result_out_of_range)
+                return true;
+            return ec == std::errc() && end == number.data() + number.size() &&
+                   (!std::isfinite(v) || v * u.ns > double(kMaxScenarioTimeNs));
         }
     }
     return false;

@@ -163,6 +163,32 @@ TEST(Scenario, ErrorsNameTheirLine)
     }
 }
 
+TEST(Scenario, TimesOutOfRangeAreRefusedOnTheirLine)
+{
+    struct Case { std::string_view text; int line; };
+    const Case cases[] = {
+        {"0ms attach\nnanms SOP GoodCRC", 2},
+        {"infs attach", 1},
+        {"1e308ms attach", 1},
+        {"0ms attach\n+1e400us attach", 2},
+        {"1000001s attach", 1},
+        {"999999s attach\n+2s attach", 2},  // the sum passes the limit
+        {"duration nans", 1},
+        {"repeat infms", 1},
+        {"jitter 1e300ns", 1},
+        {"10ms vbus 5000 nanms", 1},
+        {"10ms SOP Accept jitter=infns", 1},
+        {"bitrate nan", 1},
+    };
+    for (const Case& c : cases) {
+        const ScenarioParse p = ParseScenario(c.text);
+        EXPECT_FALSE(p.scenario) << c.text;
+        EXPECT_EQ(p.errorLine, c.line) << c.text;
+        EXPECT_FALSE(p.error.empty()) << c.text;
+    }
+    EXPECT_TRUE(ParseScenario("1000000s attach").scenario);
+}
+
 TEST(Scenario, RepeatedBodyFitsItsPeriod)
 {
     const std::optional<Scenario> s = BuiltinScenario("long");

@@ -3,21 +3,7 @@
 # and numbers out of range, files that would be overwritten, cut or random
 # files, signals, and standard output on a full disk.
 # Usage: hostile_use_test.sh path/to/kovaro-cli
-set -u
-cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-failures=0
-
-check() {  # description, then the command that must succeed
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAILED: $what" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/cli_test_lib.sh"
 
 # Runs a command; its exit status goes to $status, its stderr to err.txt.
 run() { "$@" >out.txt 2>err.txt; status=$?; }

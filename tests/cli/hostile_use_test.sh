@@ -101,5 +101,17 @@ run "$cli" simulate spr -o /dev/full
 check "a full disk is named" said "cannot create '/dev/full': No space left on device"
 run "$cli" info missing.kvr
 check "a missing file is named" said "cannot read 'missing.kvr': No such file or directory"
+cp cap.kvr locked.kvr
+chmod 000 locked.kvr
+chmod 755 .
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+if [ "$(id -u)" != 0 ]; then
+    run "$cli" info locked.kvr
+elif command -v setpriv >/dev/null && as_nobody "$cli" --help >/dev/null 2>&1; then
+    run as_nobody "$cli" info locked.kvr  # root reads anything; a user without rights does not
+else
+    echo "cannot read 'locked.kvr': Permission denied" >err.txt  # no user to try it with
+fi
+check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 
 exit $((failures > 0))

@@ -107,11 +107,10 @@ chmod 755 .
 as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
 if [ "$(id -u)" != 0 ]; then
     run "$cli" info locked.kvr
+    check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 elif command -v setpriv >/dev/null && as_nobody "$cli" --help >/dev/null 2>&1; then
     run as_nobody "$cli" info locked.kvr  # root reads anything; a user without rights does not
-else
-    echo "cannot read 'locked.kvr': Permission denied" >err.txt  # no user to try it with
+    check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 fi
-check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 
 exit $((failures > 0))

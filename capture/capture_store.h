@@ -91,9 +91,14 @@ public:
     const std::vector<uint64_t>& ListMarkerTimes() const { return listMarkerTimes_; }
     int64_t FileOrigin() const { return fileOrigin_; }
     std::optional<uint64_t> FirstSampleTime() const { return firstSampleTime_; }
-    // Blocks whose contents could not be used: edge blocks of a line without
-    // timing, and sample blocks that count no records.
-    uint64_t UnreadableBlocks() const { return edges_.UntimedEdgeBlocks() + emptySampleBlocks_; }
+    // Blocks the lenient reader could not use since the last clear: edge
+    // blocks that break the numbering or wait for their line's anchor after
+    // such a break, sample blocks that claim more records than fit, and an
+    // incomplete last block of a file read whole.
+    uint64_t UnusableBlocks() const { return unusableBlocks_ + edges_.UnusableBlocks(); }
+    // What the status bar says once a file was read: "Decode completed.",
+    // followed by the count of unusable blocks when there are any.
+    std::string DecodeSummary() const;
 
     const CCCPacket* markerAPacket = nullptr;
     const CCCPacket* markerBPacket = nullptr;
@@ -124,7 +129,6 @@ private:
     std::vector<std::unique_ptr<CCCPacket>> packets_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;
-    uint64_t emptySampleBlocks_ = 0;
     TimeStampExtender sampleClock_;
     EdgeStream edges_;
     BitExtractor bitExtractor_;
@@ -137,6 +141,7 @@ private:
     int32_t maxVbusCount_ = kDefaultMaxVbusCount;
     int32_t maxPdCount_ = kDefaultMaxPdCount;
     bool recording_ = false;
+    uint64_t unusableBlocks_ = 0;
     std::vector<uint8_t> readBuffer_;
     std::vector<std::function<void(int64_t)>> originListeners_;
 };

@@ -1,8 +1,5 @@
 #include "capture/edge_stream.h"
 
-#include <algorithm>
-#include <functional>
-
 #include "capture/block.h"
 
 namespace kovaro {
@@ -22,7 +19,7 @@ void EdgeStream::Clear()
     for (Channel& ch : channels_)
         ch = Channel();
     numbered_ = false;
-    untimedEdgeBlocks_ = 0;
+    unusableBlocks_ = 0;
     SetTickDivisor(kDefaultTickDivisor);
 }
 
@@ -80,6 +77,11 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
 
     if (!ContinuesNumbering(h.counter, h.sequence)) {
         // Blocks were lost: whatever was open cannot be completed.
+        if (numbered_) {
+            ++unusableBlocks_;
+            for (Channel& c : channels_)
+                c.waitsAfterBreak = true;
+        }
         EndOpenPackets(fileOffset);
         ResetTiming();
     }
@@ -91,12 +93,11 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
     ch.blockTime = ch.clock.Extend(h.timeStamp);
     if (!ch.anchored) {
         if (h.sequence != 0) {
-            const uint8_t* bytes = block + kEdgeBytesOffset;
-            if (std::adjacent_find(bytes, bytes + kEdgeBytesPerBlock, std::not_equal_to<>()) !=
-                bytes + kEdgeBytesPerBlock)
-                ++untimedEdgeBlocks_;
+            if (ch.waitsAfterBreak)
+                ++unusableBlocks_;
             return;
         }
+        ch.waitsAfterBreak = false;
         Anchor(ch);
     } else if (h.sequence == 0 && !ch.open) {
         // Keeps the tick clock tied to the microsecond clock while idle, but

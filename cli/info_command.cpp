@@ -82,6 +82,7 @@ void PrintCapture(const CCaptureStore& store)
         Line(kRatioNames[i], Format("%d ppm", store.CalibrationRatios()[size_t(i)]));
     Line("samples", std::to_string(store.SampleCount()));
     Line("packets", std::to_string(store.PacketCount()));
+    Line("unusable blocks", std::to_string(store.UnusableBlocks()));
     if (store.SampleCount())
         Line("sample span us", std::to_string(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
     if (store.PacketCount())
@@ -102,7 +103,6 @@ void PrintCapture(const CCaptureStore& store)
     Line("marker O", Optional(m.markerO));
     Line("marker X", Optional(m.markerX));
     Line("list markers", std::to_string(store.ListMarkerTimes().size()));
-    Line("unreadable blocks", std::to_string(store.UnreadableBlocks()));
 }
 
 void PrintPacketStats(const PacketStats& s)

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <iterator>
 
+#include "views/log_list_model.h"
+
 namespace kovaro {
 
 namespace {
@@ -15,11 +17,18 @@ constexpr CommandSpec kMenu[] = {
     {kCmdFileSaveAs, MenuPopup::File, "Save &As...", "", false, false},
     {kCmdRecentFile, MenuPopup::File, "Recent File", "", true, false},
     {kCmdAppExit, MenuPopup::File, "E&xit", "", true, false},
-    {kCmdMessageAutoScroll, MenuPopup::PdMessage, "&Auto Scroll", "", false, true},
-    {kCmdMessageFontSettings, MenuPopup::PdMessage, "Font Settings", "", true, false},
+    {kCmdFind, MenuPopup::PdMessage, "&Find", "Ctrl+F", false, false},
+    {kCmdFindPrev, MenuPopup::PdMessage, "Find &Prev", "Shift+F3", false, false},
+    {kCmdFindNext, MenuPopup::PdMessage, "Find &Next", "F3", false, false},
+    {kCmdMessageAutoScroll, MenuPopup::PdMessage, "&Auto Scroll", "", true, true},
+    {kCmdDisplayFilterSettings, MenuPopup::PdMessage, "Display Filter Settings", "", true, false},
+    {kCmdDisableDisplayFilters, MenuPopup::PdMessage, "Disable Display Filters", "", false, true},
+    {kCmdColumnSettings, MenuPopup::PdMessage, "Column Settings", "", true, false},
+    {kCmdMessageFontSettings, MenuPopup::PdMessage, "Font Settings", "", false, false},
 };
 
-constexpr int kToolbar[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSaveAs, 0, kCmdMessageAutoScroll};
+constexpr int kToolbar[] = {kCmdFileNew,          kCmdFileOpen, kCmdFileSaveAs, 0, kCmdFind, kCmdFindPrev, kCmdFindNext, 0,
+                            kCmdDisplayFilterSettings, kCmdDisableDisplayFilters, 0, kCmdMessageAutoScroll};
 
 struct PromptText {
     int id;

@@ -20,6 +20,12 @@ enum FrameCommand : int {
     kCmdAppExit = 57665,
     kCmdMessageAutoScroll = 32805,
     kCmdMessageFontSettings = 32869,
+    kCmdFind = 32807,
+    kCmdFindPrev = 32810,
+    kCmdFindNext = 32811,
+    kCmdDisplayFilterSettings = 32850,
+    kCmdDisableDisplayFilters = 32864,
+    // Column Settings (32843) is also on the message list's context menu: kCmdColumnSettings.
 };
 
 enum class MenuPopup : uint8_t { File, View, PdMessage };

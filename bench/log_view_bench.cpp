@@ -9,6 +9,7 @@
 #include "simulated_record_file.h"
 #include "capture/kv_doc.h"
 #include "views/log_list_model.h"
+#include "views/message_search.h"
 
 #ifdef KOVARO_BENCH_GUI
 #include <QApplication>
@@ -116,6 +117,64 @@ void BM_SortByType(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * list.RowCount());
 }
 BENCHMARK(BM_SortByType)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The display filter's rebuild over a million packets: boxes only (the
+// Accepts), or a text that no packet contains (every column of every packet
+// searched), as typing in the filter field costs.
+void BM_RebuildFiltered(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    ColumnTable columns = DefaultColumnInfo;
+    LogListModel list(capture.doc, columns, kForward);
+    MessageSearch search(list, kForward);
+    for (int t = 0; t < kMessageTypeBoxCount; ++t)
+        search.filterCriteria.Set(kBoxFirstType + t, false);
+    search.filterCriteria.Set(kBoxFirstType + MessageTypeBoxOf(MessageClass::Control, 3), true);
+    search.displayFilterEnabled = true;
+    const bool withText = state.range(0) != 0;
+    if (withText)
+        search.SetFilterText("no such text");
+    for (auto _ : state) {
+        list.RebuildList();
+        benchmark::DoNotOptimize(list.RowCount());
+    }
+    state.counters["rows"] = double(list.RowCount());
+    state.counters["packets/s"] = benchmark::Counter(double(state.iterations()) * double(list.processedCount()),
+                                                     benchmark::Counter::kIsRate);
+    state.SetLabel(withText ? "text" : "boxes");
+}
+BENCHMARK(BM_RebuildFiltered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Find Next from the first row when no row matches: every row is examined.
+void BM_FindNextNoMatch(benchmark::State& state)
+{
+    MillionCapture& capture = TheCapture();
+    if (!capture.loaded) {
+        state.SkipWithError("the capture of a million packets could not be made");
+        return;
+    }
+    ColumnTable columns = DefaultColumnInfo;
+    LogListModel list(capture.doc, columns, kForward);
+    MessageSearch search(list, kForward);
+    list.RebuildList();
+    const bool withText = state.range(0) != 0;
+    if (withText) {
+        search.findCriteria.enableText = true;
+        search.findCriteria.text = "no such text";
+    }
+    for (auto _ : state) {
+        list.Select(0);
+        list.FindStep(true);
+        benchmark::DoNotOptimize(list.selectedRow());
+    }
+    state.counters["rows"] = double(list.RowCount());
+    state.SetLabel(withText ? "text" : "boxes");
+}
+BENCHMARK(BM_FindNextNoMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef KOVARO_BENCH_GUI
 // Opening as the user sees it: the list widget builds its rows and paints its

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/csv_export.h"
+#include "views/packet_criteria.h"
 
 namespace kovaro::cli {
 
@@ -15,10 +16,24 @@ struct DecodeOptions {
     // message list's default columns.
     std::string columns;
     bool reverseCurrent = false;
+    // Criteria of the display filter (key=value|value,...); empty prints every packet.
+    std::string filter;
 };
 
 int RunDecode(const std::string& path, const DecodeOptions& options);
 int RunInfo(const std::string& path);
+
+struct FindOptions {
+    std::string path;
+    std::string expression;
+    std::optional<int64_t> from;  // search after (or, backward, before) this packet
+    bool backward = false;
+    bool reverseCurrent = false;
+};
+// Exit 0 with "index<TAB>ColumnId<TAB>title" on stdout, 1 when nothing matches, 2 on errors.
+int RunFind(const FindOptions& options);
+// Criteria from an expression; prints the error and returns nothing when it is bad.
+std::optional<PacketCriteria> ParseCriteriaOption(const std::string& expression);
 
 struct SimulateOptions {
     std::string scenario;  // a built-in scenario name or a scenario file

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -165,7 +166,10 @@ void PrintRow(const std::vector<std::string>& cells, const std::vector<size_t>& 
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
-void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool reverseCurrent)
+// Shown by the display filter, or every packet without one.
+using Shown = std::function<bool(CCCPacket&, int64_t idleTimeUs)>;
+
+void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool reverseCurrent, const Shown& shown)
 {
     std::vector<std::string> cells(columns.size());
     std::vector<size_t> widths(columns.size());
@@ -179,6 +183,8 @@ void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool
     for (size_t i = 0; i < store.PacketCount(); ++i) {
         CCCPacket& p = *store.PacketAt(i);
         const int64_t idle = clock.Next(p);
+        if (!shown(p, idle))
+            continue;
         for (size_t c = 0; c < columns.size(); ++c)
             widths[c] = std::max(widths[c], ColumnText(p, columns[c], reverseCurrent, idle).size());
     }
@@ -187,6 +193,8 @@ void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool
     for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
         CCCPacket& p = *store.PacketAt(i);
         const int64_t idle = clock.Next(p);
+        if (!shown(p, idle))
+            continue;
         for (size_t c = 0; c < columns.size(); ++c)
             cells[c] = ColumnText(p, columns[c], reverseCurrent, idle);
         PrintRow(cells, widths);
@@ -200,21 +208,28 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     const std::optional<std::vector<ColumnId>> columns = ParseColumns(options.columns);
     if (!columns)
         return 2;
+    std::optional<PacketCriteria> filter;
+    if (!options.filter.empty() && !(filter = ParseCriteriaOption(options.filter)))
+        return 2;
+    const Shown shown = [&](CCCPacket& p, int64_t idle) {
+        return !filter || !IsFilteredOut(true, *filter, p, options.reverseCurrent, idle);
+    };
     TerminalStatus status;
     CCaptureStore store(&status);
     if (!LoadCapture(store, path))
         return 1;
     switch (options.format) {
     case DecodeFormat::Table:
-        PrintTable(store, *columns, options.reverseCurrent);
+        PrintTable(store, *columns, options.reverseCurrent, shown);
         break;
     case DecodeFormat::Csv: {
         const ColumnTable table = TableShowing(*columns);
         IdleTimeClock clock;
         for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
-            const std::string row = CsvRow(p, true, options.reverseCurrent, clock.Next(p), table);
-            std::printf("%s\n", row.c_str());
+            const int64_t idle = clock.Next(p);
+            if (shown(p, idle))
+                std::printf("%s\n", CsvRow(p, true, options.reverseCurrent, idle, table).c_str());
         }
         break;
     }
@@ -222,7 +237,9 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
         IdleTimeClock clock;
         for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
-            PrintJson(p, clock.Next(p), options.reverseCurrent);
+            const int64_t idle = clock.Next(p);
+            if (shown(p, idle))
+                PrintJson(p, idle, options.reverseCurrent);
         }
         break;
     }

@@ -28,6 +28,21 @@ int main(int argc, char** argv)
                        "or 'all'; default: the message list's default columns");
     decode->add_flag("--reverse-current", decodeOptions.reverseCurrent,
                      "show the VBUS and CC currents with the opposite sign");
+    constexpr const char* kCriteriaHelp =
+        "comma-separated key=value[|value...]: ch (CC1, CC2), os (SOP, SOP', SOP'', SOP' Debug, SOP'' Debug, "
+        "Hard Reset, Cable Reset), power (Source, Sink), data (DFP, UFP), type (message type names), "
+        "error (none, invalid, crc), text; a key left out keeps all its values";
+    decode->add_option("--filter", decodeOptions.filter,
+                       std::string("print only the packets the display filter shows: ") + kCriteriaHelp);
+
+    FindOptions findOptions;
+    CLI::App* find = app.add_subcommand("find", "Print the next packet that matches find criteria");
+    find->add_option("FILE", findOptions.path, "record file (.kvr)")->required();
+    find->add_option("EXPR", findOptions.expression, kCriteriaHelp)->required();
+    find->add_option("--from", findOptions.from, "search after this packet number (before it with --backward)");
+    find->add_flag("--backward", findOptions.backward, "search toward the first packet");
+    find->add_flag("--reverse-current", findOptions.reverseCurrent,
+                   "match the VBUS and CC currents with the opposite sign");
 
     std::string infoPath;
     CLI::App* info = app.add_subcommand("info", "Print the summary of a record file");
@@ -132,6 +147,8 @@ int main(int argc, char** argv)
         return RunDecode(decodePath, decodeOptions);
     if (*info)
         return RunInfo(infoPath);
+    if (*find)
+        return RunFind(findOptions);
     if (*fields) {
         if (dumpTables)
             return RunFieldsDumpTables();

@@ -155,7 +155,7 @@ void LogListModel::AppendNewRows(bool recording)
         }
         CCCPacket* packet = store.PacketAt(k);
         const int64_t idle = clock_.Next(*packet);
-        if (hidden_ && hidden_(*packet))
+        if (hidden_ && hidden_(*packet, idle))
             continue;
         if (listColumns_.empty())
             continue;
@@ -264,7 +264,7 @@ void LogListModel::FindStep(bool forward)
 {
     const int step = forward ? 1 : -1;
     for (int r = (selectedRow_ >= 0 ? selectedRow_ : 0) + step; r >= 0 && r < RowCount(); r += step) {
-        if (matcher_ && matcher_(*rows_[size_t(r)].packet) != -1) {
+        if (matcher_ && matcher_(*rows_[size_t(r)].packet, rows_[size_t(r)].idleTimeUs) != -1) {
             SelectAndShow(r);
             EnsureRowVisible(r);
             return;
@@ -276,7 +276,7 @@ void LogListModel::FindStep(bool forward)
 
 int LogListModel::FindMatchColumn(int row) const
 {
-    return matcher_ && HasPacket(row) ? matcher_(*rows_[size_t(row)].packet) : -1;
+    return matcher_ && HasPacket(row) ? matcher_(*rows_[size_t(row)].packet, rows_[size_t(row)].idleTimeUs) : -1;
 }
 
 void LogListModel::SortByListColumn(int listColumn)

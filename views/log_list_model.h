@@ -84,8 +84,9 @@ FittedText FitText(const std::string& text, int width, int margin,
 class LogListModel {
 public:
     // Return a ColumnId (or -1) as the find criteria of the find command do.
-    using FindMatcher = std::function<int(CCCPacket&)>;
-    using FilterPredicate = std::function<bool(const CCCPacket&)>;
+    // Both get the idle time the row shows, which the text search looks at.
+    using FindMatcher = std::function<int(CCCPacket&, int64_t idleTimeUs)>;
+    using FilterPredicate = std::function<bool(CCCPacket&, int64_t idleTimeUs)>;
     using SelectionListener = std::function<void(CCCPacket*)>;
 
     LogListModel(CKvDoc& doc, const ColumnTable& columns, const bool& reverseCurrentSetting);
@@ -94,6 +95,9 @@ public:
     void SetStatusSink(StatusSink* status) { status_ = status; }
     void SetDisplayFilter(FilterPredicate hidden) { hidden_ = std::move(hidden); }
     void SetFindMatcher(FindMatcher matcher) { matcher_ = std::move(matcher); }
+    // The find text whose occurrences the cells mark; empty for none.
+    void SetFindText(std::function<std::string_view()> text) { findText_ = std::move(text); }
+    std::string_view FindText() const { return findText_ ? findText_() : std::string_view(); }
     void AddSelectionListener(SelectionListener listener) { selectionListeners_.push_back(std::move(listener)); }
     // Told that the rows started over or changed order; the widget re-reads them all.
     void SetRowsResetListener(std::function<void()> listener) { rowsReset_ = std::move(listener); }
@@ -181,6 +185,7 @@ private:
     StatusSink* status_ = nullptr;
     FilterPredicate hidden_;
     FindMatcher matcher_;
+    std::function<std::string_view()> findText_;
     std::vector<SelectionListener> selectionListeners_;
     std::function<void()> rowsReset_;
 

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "app/frame_layout.h"
+#include "app/qt/find_filter_commands.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
 #include "app/qt/pane_cycle.h"
@@ -43,7 +44,7 @@ QIcon ToolbarIcon(QStyle* style, int command)
     case kCmdMessageAutoScroll:
         return style->standardIcon(QStyle::SP_ArrowDown);
     default:
-        return {};
+        return FindFilterIcon(command);
     }
 }
 
@@ -64,6 +65,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     logView_ = new CKvLogView(app_.Doc(), columnTable, settings.vbusCurrDirReverse);
     logView_->Model().SetStatusSink(this);
     logView_->SetMessageFunction([this](const QString& text) { dialogs_.ShowMessage(this, text); });
+    findFilter_ = new FindFilterCommands(
+        *logView_, settings.vbusCurrDirReverse, [this] { return &app_.Doc().Store().packetStats(); }, this);
     treeView_ = new CPDPacketTreeView;
     fieldListView_ = new CPDPacketListView;
 
@@ -75,7 +78,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     detailSplitter_->addWidget(fieldListView_);
     detailSplitter_->setMinimumHeight(FrameLayout::kDetailRowMinHeight);
     logView_->setMinimumHeight(FrameLayout::kMinListRowHeight);
-    mainSplitter_->addWidget(logView_);
+    mainSplitter_->addWidget(findFilter_->ListPane());
     mainSplitter_->addWidget(detailSplitter_);
     mainSplitter_->setChildrenCollapsible(false);
     // A taller window shows more messages; the detail row keeps its height.
@@ -98,6 +101,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
 
     connect(logView_, &CKvLogView::packetSelected, this, &CMainFrame::OnPacketSelected);
     connect(logView_, &CKvLogView::markersChanged, this, &CMainFrame::UpdateCommandUi);
+    connect(logView_, &CKvLogView::columnSettingsRequested, this, [this] { RunCommand(kCmdColumnSettings); });
+    connect(findFilter_, &FindFilterCommands::listRebuilt, this, &CMainFrame::UpdateCommandUi);
     connect(treeView_, &CPDPacketTreeView::selectionCodeChanged, this,
             [this](uint32_t code) { fieldListView_->Refill(treeView_->Model().Packet(), code); });
     app_.Session().SetDeleteContentsListener([this] { logView_->OnDeleteContents(); });
@@ -196,6 +201,7 @@ void CMainFrame::UpdateCommandUi()
         if (id != kCmdRecentFile)
             action->setEnabled(CommandEnabled(id, state));
     actions_.at(kCmdMessageAutoScroll)->setChecked(app_.Settings().pdMessageAutoScroll);
+    findFilter_->UpdateCommandUi(Action(kCmdDisableDisplayFilters));
     for (QAction* a : recentActions_)
         a->setEnabled(CommandEnabled(kCmdRecentFile, state));
 }
@@ -229,6 +235,7 @@ void CMainFrame::RunCommand(int command)
         ChooseListFont();
         break;
     default:
+        findFilter_->Run(command);
         break;
     }
 }

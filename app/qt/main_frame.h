@@ -20,6 +20,7 @@ class CKvLogView;
 class CPDPacketTreeView;
 class CPDPacketListView;
 class FrameDialogs;
+class FindFilterCommands;
 struct CCCPacket;
 
 class CMainFrame : public QMainWindow, public StatusSink {
@@ -46,6 +47,7 @@ public:
     void StoreState();
 
     CKvLogView& LogView() { return *logView_; }
+    FindFilterCommands& FindFilter() { return *findFilter_; }
     CPDPacketTreeView& TreeView() { return *treeView_; }
     CPDPacketListView& FieldListView() { return *fieldListView_; }
     QSplitter& MainSplitter() { return *mainSplitter_; }
@@ -78,6 +80,7 @@ private:
     CKvApp& app_;
     FrameDialogs& dialogs_;
     CKvLogView* logView_;
+    FindFilterCommands* findFilter_;
     CPDPacketTreeView* treeView_;
     CPDPacketListView* fieldListView_;
     QSplitter* mainSplitter_;

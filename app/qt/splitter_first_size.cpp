@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QSplitter>
 
+#include <algorithm>
+
 namespace kovaro {
 
 SplitterFirstSize::SplitterFirstSize(QSplitter& splitter, int firstSize)
@@ -20,8 +22,16 @@ bool SplitterFirstSize::eventFilter(QObject* watched, QEvent* event)
     if (watched == &splitter_ && event->type() == QEvent::Show) {
         const int total = (splitter_.orientation() == Qt::Vertical ? splitter_.height() : splitter_.width()) -
                           splitter_.handleWidth() * (splitter_.count() - 1);
-        if (splitter_.count() == 2 && total > firstSize_)
-            splitter_.setSizes({firstSize_, total - firstSize_});
+        // A stored size below what the first row needs now (a row that gained a
+        // field) would be corrected by the splitter on the next resize, at the
+        // second row's expense.
+        if (splitter_.count() == 2) {
+            const QSize least = splitter_.widget(0)->minimumSizeHint().expandedTo(splitter_.widget(0)->minimumSize());
+            const int first =
+                std::max(firstSize_, splitter_.orientation() == Qt::Vertical ? least.height() : least.width());
+            if (total > first)
+                splitter_.setSizes({first, total - first});
+        }
         splitter_.removeEventFilter(this);
         deleteLater();
     }

@@ -189,7 +189,9 @@ TEST(CommandTable, RecordingAndDocumentDecideTheFileCommands)
     }
     EXPECT_TRUE(CommandEnabled(kCmdMessageAutoScroll, recording));
     EXPECT_TRUE(CommandEnabled(kCmdAppExit, recording));
-    EXPECT_FALSE(CommandEnabled(32807, idle));  // find is not built
+    EXPECT_TRUE(CommandEnabled(kCmdFind, recording));
+    EXPECT_TRUE(CommandEnabled(kCmdDisableDisplayFilters, recording));
+    EXPECT_FALSE(CommandEnabled(12345, idle));  // no such command
 }
 
 TEST(CommandTable, MenuOrderLabelsAndPrompts)
@@ -198,7 +200,11 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
     for (const CommandSpec& c : MenuCommands())
         labels.push_back(c.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"&New", "&Open...", "&Save", "Save &As...", "Recent File", "E&xit",
-                                                "&Auto Scroll", "Font Settings"}));
+                                                "&Find", "Find &Prev", "Find &Next", "&Auto Scroll",
+                                                "Display Filter Settings", "Disable Display Filters",
+                                                "Column Settings", "Font Settings"}));
+    EXPECT_EQ(FindCommand(kCmdFindPrev)->shortcut, std::string("Shift+F3"));
+    EXPECT_EQ(FindCommand(kCmdFindNext)->shortcut, std::string("F3"));
     EXPECT_EQ(FindCommand(kCmdFileOpen)->shortcut, std::string("Ctrl+O"));
     const auto open = PromptOf(kCmdFileOpen);
     ASSERT_TRUE(open);

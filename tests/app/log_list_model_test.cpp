@@ -116,7 +116,7 @@ TEST_F(LogListModelTest, IdleTimesMeasureFromTheEndOfThePreviousCapturedPacket)
 TEST_F(LogListModelTest, HiddenPacketStillMovesThePreviousEnd)
 {
     Open("vdm");
-    model_.SetDisplayFilter([](const CCCPacket& p) { return p.index == 1; });
+    model_.SetDisplayFilter([](const CCCPacket& p, int64_t) { return p.index == 1; });
     model_.RebuildList();
     ASSERT_EQ(model_.RowCount(), int(doc_.Store().PacketCount()) - 1);
     EXPECT_EQ(model_.RowPacket(1)->index, 2);
@@ -375,7 +375,7 @@ TEST_F(LogListModelTest, MarkerCommandsFollowTheContextRow)
 TEST_F(LogListModelTest, ClearAllMarkersClearsOnlyPacketsWithRows)
 {
     Open("vdm");
-    model_.SetDisplayFilter([](const CCCPacket& p) { return p.index == 3; });
+    model_.SetDisplayFilter([](const CCCPacket& p, int64_t) { return p.index == 3; });
     model_.RebuildList();
     doc_.Store().PacketAt(3)->marked = true;
     doc_.Store().PacketAt(5)->marked = true;
@@ -564,7 +564,7 @@ TEST_F(LogListModelTest, FindStepsWithoutWrapping)
 {
     Build();
     std::vector<int32_t> examined;
-    model_.SetFindMatcher([&](CCCPacket& p) {
+    model_.SetFindMatcher([&](CCCPacket& p, int64_t) {
         examined.push_back(p.index);
         return p.index == 0 || p.index == 6 ? int(kColMessageType) : -1;
     });

@@ -57,7 +57,7 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     EXPECT_EQ(frame_->objectName(), "QTX5R8App");
     EXPECT_EQ(frame_->statusBar()->currentMessage(), "Ready");
     ASSERT_EQ(frame_->MainSplitter().count(), 2);
-    EXPECT_EQ(frame_->MainSplitter().widget(0), &frame_->LogView());
+    EXPECT_EQ(frame_->MainSplitter().widget(0), frame_->LogView().parentWidget());
     EXPECT_EQ(frame_->DetailSplitter().widget(0), &frame_->TreeView());
     EXPECT_EQ(frame_->DetailSplitter().widget(1), &frame_->FieldListView());
 
@@ -67,7 +67,9 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
-    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")), (QStringList{"&Auto Scroll", "|", "Font Settings"}));
+    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")),
+              (QStringList{"&Find", "Find &Prev", "Find &Next", "|", "&Auto Scroll", "|", "Display Filter Settings",
+                           "Disable Display Filters", "|", "Column Settings", "Font Settings"}));
     EXPECT_EQ(frame_->Action(kCmdFileOpen)->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(frame_->Action(kCmdFileOpen)->statusTip(), "Open a record file");
     EXPECT_EQ(frame_->Action(kCmdFileOpen)->toolTip(), "Open");
@@ -81,7 +83,8 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList tools;
     for (QAction* a : frame_->StandardToolBar()->actions())
         tools << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
-    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "|", "Message Auto Scroll"}));
+    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "|", "Find", "Find Prev", "Find Next", "|",
+                                  "Display Filter Settings", "Disable Filters", "|", "Message Auto Scroll"}));
 }
 
 TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
@@ -183,7 +186,7 @@ TEST_F(FrameTest, ContextMenuMarkersSaveAndReload)
     EXPECT_EQ(menu->objectName(), "LogView");
     EXPECT_EQ(MenuTexts(menu), (QStringList{"Set Marker", "Clear Marker", "Clear All Markers", "Set Marker A",
                                             "Clear Marker A", "Set Marker B", "Clear Marker B",
-                                            "Set Time Stamp Origin"}));
+                                            "Set Time Stamp Origin", "Column Settings"}));
     EXPECT_FALSE(FindAction(menu, "Clear Marker")->isEnabled());
     EXPECT_FALSE(FindAction(menu, "Clear Marker A")->isEnabled());
     EXPECT_TRUE(FindAction(menu, "Current Position")->isEnabled());

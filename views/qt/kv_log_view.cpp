@@ -139,6 +139,15 @@ void LogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     painter->setFont(option.font);
     painter->setPen(ToQColor(textColour));
     painter->drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
+    // Every exact occurrence of the find text is marked red on green.
+    const QString wanted = QString::fromUtf8(list.FindText().data(), qsizetype(list.FindText().size()));
+    for (qsizetype at = wanted.isEmpty() ? -1 : text.indexOf(wanted); at >= 0; at = text.indexOf(wanted, at + 1)) {
+        const QRect mark(rect.left() + metrics.horizontalAdvance(text.left(at)), rect.top(),
+                         metrics.horizontalAdvance(wanted), rect.height());
+        painter->fillRect(mark, QColor(0, 255, 0));
+        painter->setPen(QColor(255, 0, 0));
+        painter->drawText(mark, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), wanted);
+    }
     if (label && view_.hasFocus() && view_.currentIndex().row() == row) {
         QStyleOptionFocusRect focus;
         focus.rect = QRect(rect.left(), option.rect.top(), textWidth + 6, option.rect.height());
@@ -376,6 +385,9 @@ QMenu* CKvLogView::ContextMenuFor(int row)
     QMenu* origin = contextMenu_->addMenu(QStringLiteral("Set Time Stamp Origin"));
     for (const MenuItem& item : kOriginItems)
         add(origin, item);
+    QAction* columns = contextMenu_->addAction(QStringLiteral("Column Settings"));
+    columns->setData(int(kCmdColumnSettings));
+    connect(columns, &QAction::triggered, this, &CKvLogView::columnSettingsRequested);
     return contextMenu_;
 }
 
@@ -394,6 +406,13 @@ bool CKvLogView::RunCommand(int command)
     if (ran)
         emit markersChanged();
     return ran;
+}
+
+void CKvLogView::FindStep(bool forward)
+{
+    list_.FindStep(forward);
+    SyncWidget();
+    viewport()->update();
 }
 
 void CKvLogView::SetListFont(const QFont& font)

@@ -80,6 +80,8 @@ public:
     QMenu* ContextMenuFor(int row);
     // Runs a context-menu command on the context row, as the menu does.
     bool RunCommand(int command);
+    // Find Next / Find Prev from the selected row.
+    void FindStep(bool forward);
 
     void SetListFont(const QFont& font);
     void SetMessageFunction(std::function<void(const QString&)> show) { showMessage_ = std::move(show); }
@@ -89,6 +91,8 @@ signals:
     void packetDoubleClicked(kovaro::CCCPacket* packet);
     // A marker or origin command changed the document.
     void markersChanged();
+    // "Column Settings" of the context menu; the frame runs it.
+    void columnSettingsRequested();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -39,14 +39,20 @@ test-tsan: deps
 	cmake --build $(BUILD_TSAN) --target device_tests -j $(JOBS)
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" $(BUILD_TSAN)/tests/device_tests
 
-# libFuzzer over the record-file loader (clang), for FUZZ_SECONDS.
+# libFuzzer over the record-file loader and over the texts of what it loads
+# (clang), FUZZ_SECONDS each, from the seed corpus the simulator records.
+# What a target finds is kept in build-fuzz/corpus-<target>.
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?= load texts
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	      -DKOVARO_FUZZ=ON -DKOVARO_SANITIZE=ON -DKOVARO_BENCH=OFF -DKOVARO_CLI=OFF -DBUILD_TESTING=OFF
-	cmake --build build-fuzz --target load_fuzzer -j $(JOBS)
-	mkdir -p build-fuzz/corpus
-	build-fuzz/fuzz/load_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus
+	cmake --build build-fuzz --target fuzz_corpus $(FUZZ_TARGETS:%=%_fuzzer) -j $(JOBS)
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p build-fuzz/corpus-$$t && \
+	  build-fuzz/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-$$t build-fuzz/fuzz/corpus \
+	  || exit 1; \
+	done
 
 bench: build
 	$(BUILD)/bench/kovaro_bench

@@ -18,6 +18,8 @@ size_t WriteAll(int fd, std::span<const uint8_t> bytes)
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;  // nothing written and no reason given
         if (n <= 0)
             break;
         done += size_t(n);
@@ -33,6 +35,8 @@ bool WriteAllAt(int fd, std::span<const uint8_t> bytes, off_t offset)
                                    offset + off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = EIO;
         if (n <= 0)
             return false;
         done += size_t(n);
@@ -47,19 +51,28 @@ CRecordFileWriter::~CRecordFileWriter()
     Finish();
 }
 
+// Keeps the reason of the call that just failed.
+bool CRecordFileWriter::Failed()
+{
+    lastError_ = errno;
+    return false;
+}
+
 bool CRecordFileWriter::Create(const std::filesystem::path& path, const CalRatios& ratios,
-                               const RecordDeviceInfo& device)
+                               const RecordDeviceInfo& device, CreateMode mode)
 {
     Finish();
     streamBytes_.store(0, std::memory_order_relaxed);
     device_ = device;
     // Others may read and write the file while it is being recorded.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int keep = mode == CreateMode::kKeepExisting ? O_EXCL : O_TRUNC;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | keep | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        return false;
+        return Failed();
     const InfoBlock header = PlaceholderHeaderBlock();
     const InfoBlock calibration = CalibrationBlock(ratios);
     if (WriteAll(fd_, header) != header.size() || WriteAll(fd_, calibration) != calibration.size()) {
+        Failed();
         ::close(fd_);
         fd_ = -1;
         return false;
@@ -73,7 +86,7 @@ bool CRecordFileWriter::Append(std::span<const uint8_t> bytes)
         return false;
     const size_t written = WriteAll(fd_, bytes);
     streamBytes_.fetch_add(written, std::memory_order_relaxed);
-    return written == bytes.size();
+    return written == bytes.size() || Failed();
 }
 
 bool CRecordFileWriter::Finish()
@@ -81,9 +94,9 @@ bool CRecordFileWriter::Finish()
     if (fd_ < 0)
         return false;
     const InfoBlock header = HeaderBlock(device_.firmwareVersion, device_.serial, StreamBytes());
-    bool ok = WriteAllAt(fd_, header, 0);
-    ok = ::fdatasync(fd_) == 0 && ok;
-    ok = ::close(fd_) == 0 && ok;
+    bool ok = WriteAllAt(fd_, header, 0) || Failed();
+    ok = (::fdatasync(fd_) == 0 || Failed()) && ok;
+    ok = (::close(fd_) == 0 || Failed()) && ok;
     fd_ = -1;
     return ok;
 }

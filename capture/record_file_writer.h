@@ -18,6 +18,11 @@ struct RecordDeviceInfo {
     SerialBytes serial{};
 };
 
+// What Create does with a file that is already there: the application's
+// recordings replace it; the command line keeps earlier recordings unless
+// told otherwise.
+enum class CreateMode { kReplace, kKeepExisting };
+
 // Used by the reader thread only, except StreamBytes(), which the status bar
 // may read at any time. Writes go straight to the operating system, so the
 // store can decode the file while it grows.
@@ -30,9 +35,10 @@ public:
 
     // Finishes an open file first, then creates (or truncates) `path` and writes
     // the placeholder header and the calibration block. False when the file
-    // cannot be created or its leading blocks cannot be written.
+    // cannot be created (with kKeepExisting also when it exists) or its
+    // leading blocks cannot be written.
     bool Create(const std::filesystem::path& path, const CalRatios& ratios,
-                const RecordDeviceInfo& device);
+                const RecordDeviceInfo& device, CreateMode mode = CreateMode::kReplace);
 
     // Writes one buffer from the analyzer whole; its bytes count as stream
     // bytes. False when no file is open or not every byte was written (the
@@ -45,6 +51,10 @@ public:
 
     bool IsOpen() const { return fd_ >= 0; }
 
+    // The system's error number of the last operation that failed (EEXIST for
+    // a file kept by kKeepExisting, ENOSPC for a full disk); 0 before any.
+    int LastError() const { return lastError_; }
+
     // Stream bytes of the current (or last finished) file; reset by Create.
     uint64_t StreamBytes() const { return streamBytes_.load(std::memory_order_relaxed); }
 
@@ -52,7 +62,10 @@ public:
     std::optional<uint64_t> CurrentSize() const;
 
 private:
+    bool Failed();
+
     int fd_ = -1;
+    int lastError_ = 0;
     std::atomic<uint64_t> streamBytes_{0};
     RecordDeviceInfo device_;
 };

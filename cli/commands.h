@@ -59,6 +59,7 @@ struct RecordOptions {
     std::string caption = "RAViveriv";
     bool timestamp = false;
     bool multi = false;
+    bool overwrite = false;  // replace earlier recordings of the same name
     unsigned maxMb = 100;
     unsigned intervalMs = 10;
 };

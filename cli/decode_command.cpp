@@ -11,6 +11,7 @@
 
 #include "commands.h"
 #include "load_capture.h"
+#include "output_check.h"
 #include "pd/column_table.h"
 #include "pd/column_text.h"
 #include "pd/message_decoder.h"
@@ -189,7 +190,7 @@ void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool
     }
     PrintRow(cells, widths);
     clock.Reset();
-    for (size_t i = 0; i < store.PacketCount(); ++i) {
+    for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
         CCCPacket& p = *store.PacketAt(i);
         const int64_t idle = clock.Next(p);
         if (!shown(p, idle))
@@ -224,7 +225,7 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     case DecodeFormat::Csv: {
         const ColumnTable table = TableShowing(*columns);
         IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount(); ++i) {
+        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
             const int64_t idle = clock.Next(p);
             if (shown(p, idle))
@@ -234,7 +235,7 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     }
     case DecodeFormat::Jsonl: {
         IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount(); ++i) {
+        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
             CCCPacket& p = *store.PacketAt(i);
             const int64_t idle = clock.Next(p);
             if (shown(p, idle))
@@ -243,7 +244,7 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
         break;
     }
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

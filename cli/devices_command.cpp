@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "device/analyzer_usb_ids.h"
 #include "device/libusb_link.h"
+#include "output_check.h"
 
 namespace kovaro::cli {
 
@@ -20,9 +21,9 @@ int RunDevices()
     }
     if (!identified) {
         std::fprintf(stderr, "kovaro-cli: %s\n", LinkProblemText(link.Problem()));
-        return 1;
+        return FinishOutput(1);
     }
-    return 0;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

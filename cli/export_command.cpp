@@ -13,6 +13,7 @@
 #include "export/marker_choice.h"
 #include "file_job_runner.h"
 #include "load_capture.h"
+#include "output_check.h"
 #include "terminal_status.h"
 
 namespace kovaro::cli {
@@ -183,7 +184,7 @@ int RunExport(const ExportOptions& options)
     const int status = Export(options, output);
     if (status == 0)
         std::printf("%s\n", output.c_str());
-    return status;
+    return FinishOutput(status);
 }
 
 }  // namespace kovaro::cli

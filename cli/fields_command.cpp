@@ -10,6 +10,7 @@
 
 #include "commands.h"
 #include "load_capture.h"
+#include "output_check.h"
 #include "pd/field_table_dump.h"
 #include "terminal_status.h"
 #include "views/packet_field_list_model.h"
@@ -85,8 +86,7 @@ void PrintRows(const std::vector<FieldListRow>& rows)
 int RunFieldsDumpTables()
 {
     DumpFieldTables(std::cout);
-    std::cout.flush();
-    return std::cout ? 0 : 1;
+    return FinishOutput(0);
 }
 
 int RunFields(const std::string& path, long long packetNumber, const std::string& node)
@@ -126,7 +126,7 @@ int RunFields(const std::string& path, long long packetNumber, const std::string
         std::printf("(no fields)\n");
     else
         PrintRows(fields.Rows());
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

@@ -1,15 +1,21 @@
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "capture/block.h"
 #include "capture/record_file_header.h"
 #include "capture/text_format.h"
 #include "commands.h"
 #include "load_capture.h"
+#include "output_check.h"
 #include "terminal_status.h"
 
 namespace kovaro::cli {
 namespace {
+
+// The header and calibration blocks in front of the stream.
+constexpr uint64_t kLeadingBytes = 2 * kBlockSize;
 
 void Line(const char* key, const std::string& value) { std::printf("%-22s %s\n", key, value.c_str()); }
 
@@ -39,14 +45,32 @@ std::string SerialText(const SerialBytes& serial)
     return hex;
 }
 
-void PrintHeader(const RecordFileSummary& s)
+// What the file holds, against what the store read of it: whole blocks only.
+void PrintFileBytes(uint64_t fileBytes, const CCaptureStore& store)
+{
+    Line("file bytes", std::to_string(fileBytes));
+    if (fileBytes > store.DecodePos())
+        Line("partial block", Format("%llu bytes at the end, not read (the file ends inside a block)",
+                                     static_cast<unsigned long long>(fileBytes - store.DecodePos())));
+}
+
+void PrintHeader(const RecordFileSummary& s, uint64_t wholeBlockBytes)
 {
     Line("header", HeaderText(s));
     if (s.firmwareVersion)
         Line("firmware", Format("%X.%02X", *s.firmwareVersion >> 8, *s.firmwareVersion & 0xFF));
     if (s.serial)
         Line("serial", SerialText(*s.serial));
-    if (s.streamByteCount)
+    if (!s.streamByteCount)
+        return;
+    // Trailers and stitched files add bytes behind the stream; fewer bytes
+    // than the header counts means the file lost its end.
+    const uint64_t present = wholeBlockBytes > kLeadingBytes ? wholeBlockBytes - kLeadingBytes : 0;
+    if (present < *s.streamByteCount)
+        Line("stream bytes", Format("%llu by the header, but the file holds only %llu (it was cut short)",
+                                    static_cast<unsigned long long>(*s.streamByteCount),
+                                    static_cast<unsigned long long>(present)));
+    else
         Line("stream bytes", std::to_string(*s.streamByteCount));
 }
 
@@ -109,12 +133,20 @@ int RunInfo(const std::string& path)
     CCaptureStore store(&status);
     if (!LoadCapture(store, path))
         return 1;
+    std::error_code error;
+    const uint64_t fileBytes = std::filesystem::file_size(path, error);
+    if (store.DecodePos() == 0) {
+        std::fprintf(stderr, "kovaro-cli: '%s' is not a record file: it holds %llu bytes, not one whole block\n",
+                     path.c_str(), static_cast<unsigned long long>(error ? 0 : fileBytes));
+        return 1;
+    }
     Line("file", path);
+    PrintFileBytes(error ? store.DecodePos() : fileBytes, store);
     if (const auto summary = ReadRecordFileSummary(path))
-        PrintHeader(*summary);
+        PrintHeader(*summary, store.DecodePos());
     PrintCapture(store);
     PrintPacketStats(store.packetStats());
-    return 0;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

@@ -1,6 +1,7 @@
 #pragma once
-// While an InterruptGuard lives, Ctrl-C and SIGTERM only raise a flag, so a
-// command can finish or abort its file cleanly before the program exits.
+// While an InterruptGuard lives, Ctrl-C, SIGTERM and SIGHUP (the terminal
+// was closed) only raise a flag, so a command can finish or abort its file
+// cleanly before the program exits.
 #include <csignal>
 
 namespace kovaro::cli {
@@ -17,6 +18,7 @@ public:
 private:
     struct sigaction previousInt_ {};
     struct sigaction previousTerm_ {};
+    struct sigaction previousHup_ {};
 };
 
 }  // namespace kovaro::cli

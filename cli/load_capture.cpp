@@ -1,20 +1,16 @@
 #include "load_capture.h"
 
-#include <cstdio>
-#include <filesystem>
+#include "input_file.h"
 
 namespace kovaro::cli {
 
 bool LoadCapture(CCaptureStore& store, const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        std::fprintf(stderr, "kovaro-cli: cannot read '%s': %s\n", path.c_str(),
-                     error ? error.message().c_str() : "not a regular file");
+    if (!CheckInputFile(path))
         return false;
-    }
     if (!store.Load(path)) {
-        std::fprintf(stderr, "kovaro-cli: cannot read '%s'\n", path.c_str());
+        const std::string reason = UnreadableReason(path);
+        ReportUnreadable(path, reason.empty() ? "read error" : reason);
         return false;
     }
     return true;

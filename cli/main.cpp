@@ -6,6 +6,8 @@
 #include <string>
 
 #include "commands.h"
+#include "number_options.h"
+#include "sim/scenario.h"
 
 int main(int argc, char** argv)
 {
@@ -50,10 +52,11 @@ int main(int argc, char** argv)
     CLI::App* simulate = app.add_subcommand("simulate", "Record a simulated analyzer playing a PD conversation");
     simulate->add_option("SCENARIO", sim.scenario, "built-in scenario name or scenario file")->required();
     simulate->add_option("-o,--output", sim.output, "record file to write")->required();
-    simulate->add_option("--seed", sim.seed, "seed of the line impairments");
-    simulate->add_option("--duration", sim.durationS, "seconds to simulate")->check(CLI::PositiveNumber);
+    simulate->add_option("--seed", sim.seed, "seed of the line impairments")->check(WholeNumber<uint64_t>());
+    simulate->add_option("--duration", sim.durationS, "seconds to simulate")
+        ->check(PositiveNumberUpTo(double(kovaro::sim::kMaxScenarioSeconds)));
     simulate->add_option("--size-mb", sim.sizeMb, "stop once the stream reaches this many megabytes")
-        ->check(CLI::PositiveNumber);
+        ->check(PositiveNumberUpTo(kMaxSizeMb));
     simulate->add_option("--tick-divisor", sim.tickDivisor, "edge counter at 48 MHz / divisor")
         ->check(CLI::Range(1, 256));
     simulate->add_option("--interval-ms", sim.intervalMs, "sampling interval")->check(CLI::Range(1, 1000));
@@ -63,7 +66,8 @@ int main(int argc, char** argv)
     bool dumpTables = false;
     CLI::App* fields = app.add_subcommand("fields", "Print the decoded tree and field list of one packet");
     CLI::Option* fieldsFile = fields->add_option("FILE", fieldsPath, "record file (.kvr)");
-    CLI::Option* packetOption = fields->add_option("--packet", fieldsPacket, "packet number, from 0 (\"Packet #N\")");
+    CLI::Option* packetOption = fields->add_option("--packet", fieldsPacket, "packet number, from 0 (\"Packet #N\")")
+                                     ->check(WholeNumber<long long>(0));
     CLI::Option* nodeOption =
         fields->add_option("--node", fieldsNode, "tree node code in hexadecimal (default: the node the tree selects)");
     CLI::Option* dumpOption =
@@ -75,7 +79,7 @@ int main(int argc, char** argv)
     RecordOptions rec;
     CLI::App* record = app.add_subcommand("record", "Record the analyzer into record files until Ctrl-C or the duration");
     record->add_option("--device", rec.device, "usb, sim or sim:SCENARIO (a built-in scenario)");
-    record->add_option("--duration", rec.durationS, "seconds to record")->check(CLI::PositiveNumber);
+    record->add_option("--duration", rec.durationS, "seconds to record")->check(PositiveNumberUpTo(kMaxRecordSeconds));
     record->add_option("--folder", rec.folder, "folder of the record files");
     record->add_option("--caption", rec.caption, "record file caption")->check([](const std::string& c) {
         return c.empty() || c.size() > 64 || c.find_first_of("\\/:*?\"<>|") != std::string::npos
@@ -84,6 +88,7 @@ int main(int argc, char** argv)
     });
     record->add_flag("--timestamp", rec.timestamp, "append the start time to the file name");
     record->add_flag("--multi", rec.multi, "continue in numbered files at the size limit");
+    record->add_flag("--overwrite", rec.overwrite, "replace an earlier recording of the same name");
     record->add_option("--max-mb", rec.maxMb, "size limit per file in megabytes")->check(CLI::Range(1, 9999));
     record->add_option("--interval-ms", rec.intervalMs, "sampling interval (0 leaves the analyzer's own)")
         ->check(CLI::IsMember({0, 1, 2, 3, 5, 10, 20, 30, 50, 100, 200, 300, 500, 1000}));

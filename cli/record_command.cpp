@@ -1,6 +1,8 @@
 #include <cstdio>
+#include <cstring>
 
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -9,7 +11,9 @@
 #include "capture/kv_doc.h"
 #include "commands.h"
 #include "interrupts.h"
+#include "output_check.h"
 #include "device/capture_engine.h"
+#include "device/capture_status_text.h"
 #include "device/device_choice.h"
 
 namespace kovaro::cli {
@@ -17,6 +21,8 @@ namespace {
 
 constexpr auto kTickPeriod = std::chrono::seconds(1);
 constexpr auto kWakeSlice = std::chrono::milliseconds(20);
+// The status bar's idle text points at a button; a terminal has none.
+constexpr char kTerminalConnectedText[] = "Connected.  (Recording starts; Ctrl-C stops it.)";
 
 // The terminal stands in for the frame: the tick's status line goes to
 // stdout once a second, messages to stderr, and the dialogs are answered by
@@ -25,7 +31,7 @@ class TerminalCaptureHost : public CaptureHost {
 public:
     void ShowStatus(const std::string& text) override
     {
-        std::printf("%s\n", text.c_str());
+        std::printf("%s\n", text == kConnectedText ? kTerminalConnectedText : text.c_str());
         std::fflush(stdout);
     }
     void ShowMessage(const std::string& text) override { std::fprintf(stderr, "kovaro-cli: %s\n", text.c_str()); }
@@ -47,6 +53,62 @@ std::unique_ptr<DeviceLink> OpenLink(const std::string& device)
     return link;
 }
 
+// The first file of the recording that is already there; empty when none.
+// With numbered files every number the recording could reach is checked, so
+// that it does not stop at a rotation hours later.
+std::string ExistingRecordFile(const RecordOptions& o, const std::string& baseName)
+{
+    const RecordNaming naming{baseName, o.multi, {}};
+    const int last = o.multi ? kMaxRecordFileIndex : kFirstRecordFileIndex;
+    for (int index = kFirstRecordFileIndex; index <= last; ++index) {
+        const std::optional<std::string> name = RecordFileName(naming, index);
+        std::error_code error;
+        if (name && std::filesystem::exists(JoinRecordFolder(o.folder, *name), error))
+            return JoinRecordFolder(o.folder, *name);
+    }
+    return {};
+}
+
+// Why the recording ended, when it was not asked to; true for the ends that
+// are failures.
+bool ReportEnd(const CaptureEngine& engine, const RecordOptions& o)
+{
+    const std::string next = engine.RecordFilePath(engine.FileIndex() + 1);
+    const char* reason = std::strerror(engine.EndError());
+    switch (engine.EndCause()) {
+    case RecordingEnd::kStopped:
+        return false;
+    case RecordingEnd::kSizeLimit:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: the file passed the size limit of %u MB "
+                             "(--multi goes on in numbered files)\n", o.maxMb);
+        return false;
+    case RecordingEnd::kCountLimit:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: the packet or sample count limit was reached "
+                             "(--multi goes on in numbered files)\n");
+        return false;
+    case RecordingEnd::kLastFileIndex:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: file %d, the last a recording can have, reached "
+                             "its limit\n", kMaxRecordFileIndex);
+        return false;
+    case RecordingEnd::kNextFileExists:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: the next file '%s' exists (--overwrite replaces "
+                             "it)\n", next.c_str());
+        return true;
+    case RecordingEnd::kNextFileFailed:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: cannot create the next file '%s': %s\n", next.c_str(),
+                     reason);
+        return true;
+    case RecordingEnd::kWriteFailed:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: cannot write '%s': %s\n",
+                     engine.RecordFilePath(engine.FileIndex()).c_str(), reason);
+        return true;
+    case RecordingEnd::kDeviceGone:
+        std::fprintf(stderr, "kovaro-cli: recording stopped: the analyzer was disconnected\n");
+        return true;
+    }
+    return true;
+}
+
 // Sleeps until `until`, or less when interrupted.
 void SleepUntil(std::chrono::steady_clock::time_point until)
 {
@@ -58,6 +120,16 @@ void SleepUntil(std::chrono::steady_clock::time_point until)
 
 int RunRecord(const RecordOptions& o)
 {
+    // A time-stamped name is new each second; the files are still created
+    // only where none is.
+    if (!o.overwrite && !o.timestamp) {
+        const std::string existing = ExistingRecordFile(o, RecordBaseName(o.caption, std::nullopt));
+        if (!existing.empty()) {
+            std::fprintf(stderr, "kovaro-cli: '%s' exists; give --overwrite to replace it, or another --caption\n",
+                         existing.c_str());
+            return 1;
+        }
+    }
     std::unique_ptr<DeviceLink> link = OpenLink(o.device);
     if (!link)
         return 1;
@@ -73,6 +145,7 @@ int RunRecord(const RecordOptions& o)
     settings.maxFileSizeMb = o.maxMb;
     settings.samplingIntervalMs = o.intervalMs;
     settings.doNotAskAgain = true;
+    settings.keepExistingFiles = !o.overwrite;
     engine.Start();
     engine.Tick();
     if (!link->IsOpen())
@@ -103,7 +176,8 @@ int RunRecord(const RecordOptions& o)
         if (!path.empty())
             std::printf("recorded %s\n", path.c_str());
     }
-    return engine.WriteFailed() ? 1 : 0;  // the message is already on stderr
+    const bool failed = ReportEnd(engine, o);
+    return FinishOutput(failed || engine.WriteFailed() ? 1 : 0);
 }
 
 }  // namespace kovaro::cli

@@ -6,11 +6,13 @@
 #include <string>
 
 #include "capture/record_file_name.h"
+#include "capture/text_format.h"
 #include "commands.h"
 #include "export/series_number.h"
 #include "export/stitch_files.h"
 #include "export/stitch_job.h"
 #include "file_job_runner.h"
+#include "output_check.h"
 #include "terminal_status.h"
 
 namespace kovaro::cli {
@@ -27,6 +29,30 @@ std::optional<uint16_t> SeriesNumberFromDecimal(const std::string& text)
     for (int shift = 0; shift < 16; shift += 4, value /= 10)
         bcd = uint16_t(bcd | ((value % 10) << shift));
     return bcd;
+}
+
+int DecimalOf(uint16_t seriesNumber) { return std::stoi(SeriesDigits(seriesNumber)); }
+
+// Every following file is joined, as the dialog offers them; but a missing
+// or repeated number usually means a file was lost or copied twice, and the
+// stitched file would hide it.
+void WarnAboutNumbering(const SeriesFile& base, const std::vector<SeriesFile>& joined)
+{
+    const SeriesFile* previous = &base;
+    for (const SeriesFile& file : joined) {
+        const int before = DecimalOf(previous->number);
+        const int number = DecimalOf(file.number);
+        if (number == before)
+            std::fprintf(stderr, "kovaro-cli: warning: '%s' and '%s' carry the same number; both are joined\n",
+                         previous->name.c_str(), file.name.c_str());
+        else if (number > before + 1)
+            std::fprintf(stderr, "kovaro-cli: warning: no file numbered %s between '%s' and '%s'; the stitched "
+                                 "file has a gap there\n",
+                         (number == before + 2 ? Format("%04d", before + 1)
+                                               : Format("%04d to %04d", before + 1, number - 1)).c_str(),
+                         previous->name.c_str(), file.name.c_str());
+        previous = &file;
+    }
 }
 
 // The first input that cannot be read, for the error message.
@@ -99,7 +125,9 @@ int RunStitch(const StitchOptions& o)
     }
 
     StitchJob job{base.path, {}, output};
-    for (const SeriesFile& file : SelectedFiles(follow, selected))
+    const std::vector<SeriesFile> joined = SelectedFiles(follow, selected);
+    WarnAboutNumbering(base, joined);
+    for (const SeriesFile& file : joined)
         job.follow.emplace_back(file.path);
 
     JobResult result;
@@ -114,7 +142,7 @@ int RunStitch(const StitchOptions& o)
         return ExitStatusOf(result);
     }
     std::printf("%s\n", output.c_str());
-    return 0;
+    return FinishOutput(0);
 }
 
 }  // namespace kovaro::cli

@@ -35,6 +35,7 @@ void CaptureEngine::PublishSettings()
 {
     reader_.SetSizeLimit(settings_.maxFileSizeMb);
     reader_.SetMultipleFiles(settings_.multipleFiles);
+    reader_.SetCreateMode(settings_.keepExistingFiles ? CreateMode::kKeepExisting : CreateMode::kReplace);
 }
 
 bool CaptureEngine::RecordingRunning() const
@@ -113,6 +114,8 @@ bool CaptureEngine::StartRecording(int index)
     reader_.stopRequest.store(false);
     reader_.dataWritten.store(false);
     reader_.writeFailed.store(false);
+    reader_.endCause.store(RecordingEnd::kStopped);
+    reader_.endError.store(0);
     writeFailed_ = false;
     lastBytes_ = 0;
     quietTicks_ = 0;
@@ -188,11 +191,13 @@ void CaptureEngine::ApplyCountLimits()
 {
     const CCaptureStore& store = doc_.Store();
     if (!link_.IsOpen()) {
+        reader_.endCause.store(RecordingEnd::kDeviceGone);
         Stop();
         return;
     }
     if (settings_.captureFullStop && (store.vbusFull || store.pdFull)) {
         host_.ShowMessage(store.vbusFull ? kVbusCountFullText : kPdCountFullText);
+        reader_.endCause.store(RecordingEnd::kCountLimit);
         Stop();
         return;
     }

@@ -54,6 +54,9 @@ public:
     bool ReaderAlive() const { return reader_.readerAlive.load(); }
     // A buffer of the last recording did not reach its file.
     bool WriteFailed() const { return writeFailed_; }
+    // Why the last recording ended, and the system's error number behind it.
+    RecordingEnd EndCause() const { return reader_.endCause.load(); }
+    int EndError() const { return reader_.endError.load(); }
     std::string RecordFilePath(int index) const { return reader_.RecordFilePath(index); }
 
 private:

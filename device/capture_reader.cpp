@@ -1,5 +1,6 @@
 #include "device/capture_reader.h"
 
+#include <cerrno>
 #include <chrono>
 #include <new>
 
@@ -76,7 +77,7 @@ bool CaptureReader::CreateRecordFile(int index)
     for (size_t i = 0; i < ratios.size(); ++i)
         ratios[i] = calRatios_[i].load(std::memory_order_relaxed);
     liveRestart_.store(true);
-    if (!writer_.Create(path, ratios, device_))
+    if (!writer_.Create(path, ratios, device_, createMode_.load()))
         return false;
     if (rotateRequest.exchange(false))
         rotated.store(true);
@@ -155,7 +156,7 @@ void CaptureReader::WriteAndRotate(std::span<const uint8_t> bytes)
     const uint64_t before = writer_.StreamBytes();
     if (!writer_.Append(bytes)) {
         writeFailed.store(true);
-        stopRequest.store(true);
+        EndRecording(RecordingEnd::kWriteFailed, writer_.LastError());
     }
     recordingBytes_ += writer_.StreamBytes() - before;
     const std::optional<uint64_t> size = writer_.CurrentSize();
@@ -165,10 +166,25 @@ void CaptureReader::WriteAndRotate(std::span<const uint8_t> bytes)
     // The index moves on only with a file behind it, so the document is never
     // sent to a file that does not exist.
     const int index = fileIndex.load();
-    if (CanRotate(multipleFiles_.load(), index) && CreateRecordFile(index + 1))
+    if (!CanRotate(multipleFiles_.load(), index))
+        EndRecording(!multipleFiles_.load() ? (full ? RecordingEnd::kSizeLimit : RecordingEnd::kCountLimit)
+                                            : RecordingEnd::kLastFileIndex);
+    else if (CreateRecordFile(index + 1))
         fileIndex.store(index + 1);
+    else if (writer_.LastError() == EEXIST)
+        EndRecording(RecordingEnd::kNextFileExists);
     else
-        stopRequest.store(true);
+        EndRecording(RecordingEnd::kNextFileFailed, writer_.LastError());
+}
+
+void CaptureReader::EndRecording(RecordingEnd cause, int error)
+{
+    // The first cause is the one that ended it.
+    if (!stopRequest.load()) {
+        endCause.store(cause);
+        endError.store(error);
+    }
+    stopRequest.store(true);
 }
 
 void CaptureReader::TakeLiveValues(std::span<const uint8_t> bytes)

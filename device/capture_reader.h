@@ -28,6 +28,20 @@ namespace kovaro {
 // hand the values on without waiting.
 using VbusCrossingCallback = std::function<void(uint32_t vbusMv, uint32_t ccMv)>;
 
+// Why a recording ended. The reader sets the causes it finds itself; the
+// application's recordings stop silently at a limit, the command line says
+// which one it was.
+enum class RecordingEnd : uint8_t {
+    kStopped,         // asked for: Stop, Clear, quit
+    kSizeLimit,       // the file passed the size limit without multiple files
+    kCountLimit,      // the packet or sample count limit without multiple files
+    kLastFileIndex,   // a limit at file 9999
+    kNextFileExists,  // the next file is there and is kept
+    kNextFileFailed,  // the next file could not be created
+    kWriteFailed,     // a buffer did not reach the file
+    kDeviceGone,      // the analyzer was unplugged
+};
+
 class CaptureReader {
 public:
     static constexpr uint64_t kNoTime = ~uint64_t(0);
@@ -47,6 +61,7 @@ public:
     // Settings the reader follows while it runs; any thread may set them.
     void SetSizeLimit(uint32_t maxFileSizeMb) { maxFileSizeMb_.store(maxFileSizeMb); }
     void SetMultipleFiles(bool on) { multipleFiles_.store(on); }
+    void SetCreateMode(CreateMode mode) { createMode_.store(mode); }
     void SetCalibration(const CalRatios& ratios);
 
     // UI thread, only while not recording: how the recording's files are
@@ -70,6 +85,10 @@ public:
     std::atomic<bool> rotated{false};
     std::atomic<bool> rotateRequest{false};
     std::atomic<int> fileIndex{kFirstRecordFileIndex};
+    // Written by the reader while recording, by the UI before it starts one.
+    std::atomic<RecordingEnd> endCause{RecordingEnd::kStopped};
+    // The system's error number behind kNextFileFailed and kWriteFailed.
+    std::atomic<int> endError{0};
 
     uint64_t BytesWritten() const { return writer_.StreamBytes(); }
     uint64_t LiveFirstTime() const { return liveFirstTime_.load(std::memory_order_relaxed); }
@@ -85,6 +104,7 @@ private:
     void Loop();
     void FinishRecording();
     void WriteAndRotate(std::span<const uint8_t> bytes);
+    void EndRecording(RecordingEnd cause, int error = 0);
     void TakeLiveValues(std::span<const uint8_t> bytes);
     void SleepWhileClosed();
 
@@ -98,6 +118,7 @@ private:
 
     std::atomic<uint32_t> maxFileSizeMb_{100};
     std::atomic<bool> multipleFiles_{false};
+    std::atomic<CreateMode> createMode_{CreateMode::kReplace};
     std::array<std::atomic<int32_t>, kCalCount> calRatios_;
 
     // Raised by file creation; the reader restarts its live clock on it, so

@@ -20,6 +20,8 @@ struct RecordSettings {
     bool captureFullStop = false;          // "RecordCaptureFullStop"
     bool pdAutoRemove = false;             // "RecordPDPacketAutoRemove"
     bool vbusAutoRemove = false;           // "RecordVbusInfoAutoRemove"
+    // Not a stored setting: the command line keeps earlier recordings.
+    bool keepExistingFiles = false;
 };
 
 }  // namespace kovaro

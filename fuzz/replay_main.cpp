@@ -1,6 +1,8 @@
-// Runs the fuzz target without libFuzzer: over the files named on the command
-// line, and over inputs mutated from small well-formed record files for a
-// bounded number of rounds and time. CI runs it this way.
+// Runs a fuzz target without libFuzzer: over every file named on the command
+// line (folders stand for the files in them), then over inputs mutated from
+// those files for a bounded number of rounds and time. CI runs it this way
+// over the seed corpus.
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -17,56 +19,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
-void PutLe16(std::vector<uint8_t>& b, size_t at, uint16_t v)
+using Input = std::vector<uint8_t>;
+
+Input ReadAll(const std::filesystem::path& path)
 {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
+    std::ifstream in(path, std::ios::binary);
+    return Input((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Leading blocks, samples and edge blocks of both channels carrying
-// half/full pulse trains: enough structure for mutations to reach deep.
-std::vector<uint8_t> SeedFile(std::mt19937& random)
+void AddInputs(const std::filesystem::path& path, std::vector<Input>& inputs)
 {
-    std::vector<uint8_t> file(128, 0);
-    PutLe16(file, 0, 0xFFF0);
-    PutLe16(file, 64, 0xFFF0);
-    uint8_t counter = 0, sequence = 0, edge[2] = {1, 1};
-    uint32_t stamp = random() % 1000;
-    const int blocks = 8 + int(random() % 120);
-    for (int k = 0; k < blocks; ++k) {
-        std::vector<uint8_t> block(64, 0);
-        if (random() % 6 == 0) {
-            PutLe16(block, 0, uint16_t(0x2000 | (1 + random() % 3)));
-            for (int r = 0; r < 3; ++r) {
-                std::memcpy(&block[2 + 16 * r], &stamp, 4);
-                PutLe16(block, 6 + 16 * r, uint16_t(5000 + random() % 15000));
-                PutLe16(block, 8 + 16 * r, uint16_t(random()));
-            }
-        } else {
-            const int channel = int(random() % 2);
-            PutLe16(block, 0, uint16_t(sequence | counter << 4 | channel << 14));
-            std::memcpy(&block[2], &stamp, 4);
-            for (int i = 8; i < 64; ++i) {
-                edge[channel] = uint8_t(edge[channel] + (random() % 3 == 0 ? 8 : 4));
-                block[size_t(i)] = edge[channel];
-            }
-            if (++sequence == 8) {
-                sequence = 0;
-                ++counter;
-            }
-        }
-        stamp += 40 + random() % 200;
-        file.insert(file.end(), block.begin(), block.end());
+    if (!std::filesystem::is_directory(path)) {
+        inputs.push_back(ReadAll(path));
+        return;
     }
-    return file;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path))
+        if (entry.is_regular_file())
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());  // the same rounds on every machine
+    for (const auto& file : files)
+        inputs.push_back(ReadAll(file));
 }
 
-void Mutate(std::vector<uint8_t>& file, std::mt19937& random)
+void Mutate(Input& file, std::mt19937& random)
 {
     const int edits = 1 + int(random() % 16);
     for (int e = 0; e < edits && !file.empty(); ++e) {
         const size_t at = random() % file.size();
-        switch (random() % 6) {
+        switch (random() % 7) {
         case 0: file[at] ^= uint8_t(1u << (random() % 8)); break;
         case 1: file[at] = uint8_t(random()); break;
         case 2: file.resize(at); break;
@@ -77,6 +58,13 @@ void Mutate(std::vector<uint8_t>& file, std::mt19937& random)
             }
             break;
         case 4: file.insert(file.begin() + ptrdiff_t(at), uint8_t(random())); break;
+        case 5: {  // a block moved elsewhere, as a lost or repeated transfer would
+            const size_t from = (random() % (file.size() / 64 + 1)) * 64;
+            if (from + 64 <= file.size())
+                file.insert(file.begin() + ptrdiff_t(at - at % 64), file.begin() + ptrdiff_t(from),
+                            file.begin() + ptrdiff_t(from + 64));
+            break;
+        }
         default: std::memset(&file[at], 0x55, std::min<size_t>(file.size() - at, 8)); break;
         }
     }
@@ -88,26 +76,29 @@ int main(int argc, char** argv)
 {
     int rounds = 0;
     double seconds = 0;
+    std::vector<Input> inputs;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+        else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atof(argv[++i]);
-        } else {
-            std::ifstream in(argv[i], std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        }
+        else
+            AddInputs(argv[i], inputs);
+    }
+    for (const Input& input : inputs)
+        LLVMFuzzerTestOneInput(input.data(), input.size());
+    if (inputs.empty() && rounds > 0) {
+        std::fprintf(stderr, "%s: no inputs to mutate\n", argv[0]);
+        return 1;
     }
     std::mt19937 random(20261218);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     int done = 0;
     for (; done < rounds && (seconds <= 0 || std::chrono::steady_clock::now() < deadline); ++done) {
-        std::vector<uint8_t> file = SeedFile(random);
-        if (done % 4)
-            Mutate(file, random);
-        LLVMFuzzerTestOneInput(file.data(), file.size());
+        Input input = inputs[random() % inputs.size()];
+        Mutate(input, random);
+        LLVMFuzzerTestOneInput(input.data(), input.size());
     }
-    std::printf("replayed %d generated inputs\n", done);
+    std::printf("replayed %zu inputs and %d mutations of them\n", inputs.size(), done);
     return 0;
 }

@@ -57,29 +57,57 @@ std::optional<uint64_t> ParseUint(std::string_view s)
     return v;
 }
 
+// A finite number of at least 0; from_chars also takes "nan" and "inf".
 std::optional<double> ParseNumber(std::string_view s)
 {
     double v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || v < 0)
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v) || v < 0)
         return std::nullopt;
     return v;
 }
 
-// "1.5s", "120ms", "195us", "800ns" in nanoseconds.
+struct TimeUnit {
+    std::string_view suffix;
+    double ns;
+};
+constexpr TimeUnit kTimeUnits[] = {{"ms", 1e6}, {"us", 1e3}, {"ns", 1.0}, {"s", 1e9}};
+
+// "1.5s", "120ms", "195us", "800ns" in nanoseconds, up to kMaxScenarioTimeNs.
 std::optional<uint64_t> ParseTimeNs(std::string_view s)
 {
-    struct Unit { std::string_view suffix; double ns; };
-    static constexpr Unit kUnits[] = {{"ms", 1e6}, {"us", 1e3}, {"ns", 1.0}, {"s", 1e9}};
-    for (const Unit& u : kUnits) {
+    for (const TimeUnit& u : kTimeUnits) {
         if (s.size() > u.suffix.size() && s.ends_with(u.suffix)) {
             const std::optional<double> v = ParseNumber(s.substr(0, s.size() - u.suffix.size()));
-            if (!v)
+            if (!v || *v * u.ns > double(kMaxScenarioTimeNs))
                 return std::nullopt;
             return uint64_t(std::llround(*v * u.ns));
         }
     }
     return std::nullopt;
+}
+
+// A number with a time unit that ParseTimeNs refuses for its value: not
+// finite, or past kMaxScenarioTimeNs.
+bool TimeOutOfRange(std::string_view s)
+{
+    for (const TimeUnit& u : kTimeUnits) {
+        if (s.size() > u.suffix.size() && s.ends_with(u.suffix)) {
+            const std::string_view number = s.substr(0, s.size() - u.suffix.size());
+            double v = 0;
+            const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+            if (ec == std::errc::result_out_of_range)
+                return true;
+            return ec == std::errc() && end == number.data() + number.size() &&
+                   (!std::isfinite(v) || v * u.ns > double(kMaxScenarioTimeNs));
+        }
+    }
+    return false;
+}
+
+std::string TimeRangeError(std::string_view s)
+{
+    return "time out of range (0 to " + std::to_string(kMaxScenarioSeconds) + "s): " + std::string(s);
 }
 
 std::optional<Sop> ParseSop(std::string_view s)
@@ -396,10 +424,19 @@ bool Compiler::Line(std::string_view text, std::string& error)
     if (t.empty())
         return true;
     const bool relative = t[0].starts_with('+');
-    const std::optional<uint64_t> time = ParseTimeNs(relative ? t[0].substr(1) : t[0]);
+    const std::string_view timeText = relative ? t[0].substr(1) : t[0];
+    const std::optional<uint64_t> time = ParseTimeNs(timeText);
+    if (!time && TimeOutOfRange(timeText)) {
+        error = TimeRangeError(t[0]);
+        return false;
+    }
     if (!time)
         return Directive(t, error);
     const uint64_t atNs = relative ? cursorNs_ + *time : *time;
+    if (atNs > kMaxScenarioTimeNs) {
+        error = TimeRangeError(t[0]);
+        return false;
+    }
     if (t.size() < 2) {
         error = "nothing happens at this time";
         return false;
@@ -414,6 +451,10 @@ bool Compiler::Directive(const std::vector<std::string_view>& t, std::string& er
     const std::string_view word = t[0];
     if (t.size() != 2) {
         error = "a directive takes one value: " + std::string(word);
+        return false;
+    }
+    if (TimeOutOfRange(t[1])) {
+        error = TimeRangeError(t[1]);
         return false;
     }
     if (word == "rev") {

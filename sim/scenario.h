@@ -26,6 +26,11 @@ struct Transmission {
     uint64_t EndNs() const;
 };
 
+// Times and durations of a scenario go up to about eleven days: far past any
+// test, and far below where nanoseconds stop fitting into 64 bits.
+inline constexpr uint64_t kMaxScenarioSeconds = 1000000;
+inline constexpr uint64_t kMaxScenarioTimeNs = kMaxScenarioSeconds * 1000000000;
+
 struct Scenario {
     std::vector<Transmission> transmissions;  // in time order
     std::vector<SupplyEvent> supply;          // in time order

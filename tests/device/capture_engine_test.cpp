@@ -3,6 +3,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <mutex>
@@ -192,6 +193,37 @@ TEST_F(CaptureEngineTest, SizeLimitStopsASingleFileRecording)
     EXPECT_LE(size, 1000000u + kMaxReadBytes);
     EXPECT_FALSE(std::filesystem::exists(File("RAViveriv_0002.kvr")));
     EXPECT_EQ(ReadRecordFileSummary(File("RAViveriv.kvr"))->header, RecordHeaderState::kComplete);
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kSizeLimit);
+}
+
+TEST_F(CaptureEngineTest, AStopAskedForEndsWithoutACause)
+{
+    engine->Settings().maxFileSizeMb = 1;
+    StartRecording();
+    link->SetDeliveryLimit(1500000);
+    ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
+    ASSERT_EQ(engine->EndCause(), RecordingEnd::kSizeLimit);
+    engine->Settings().maxFileSizeMb = 100;
+    engine->Settings().doNotAskAgain = true;
+    ASSERT_TRUE(engine->Run());  // a new recording forgets why the last one ended
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kStopped);
+    StopAndWait();
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kStopped);
+}
+
+TEST_F(CaptureEngineTest, KeepingExistingFilesStopsBeforeAnEarlierRecording)
+{
+    engine->Settings().multipleFiles = true;
+    engine->Settings().maxFileSizeMb = 1;
+    engine->Settings().keepExistingFiles = true;
+    std::ofstream(File("RAViveriv_0002.kvr")) << "earlier";
+    StartRecording();
+    link->SetDeliveryLimit(1500000);
+    ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kNextFileExists);
+    EXPECT_EQ(engine->FileIndex(), 1);
+    EXPECT_EQ(std::filesystem::file_size(File("RAViveriv_0002.kvr")), 7u);
+    EXPECT_EQ(ReadRecordFileSummary(File("RAViveriv_0001.kvr"))->header, RecordHeaderState::kComplete);
 }
 
 TEST_F(CaptureEngineTest, AFailedRotationStopsAndKeepsTheDocumentOnTheLastFile)
@@ -204,6 +236,8 @@ TEST_F(CaptureEngineTest, AFailedRotationStopsAndKeepsTheDocumentOnTheLastFile)
     ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
     engine->Tick();
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kNextFileFailed);
+    EXPECT_EQ(engine->EndError(), EISDIR);
     EXPECT_EQ(engine->FileIndex(), 1);
     EXPECT_EQ(doc.Path(), File("RAViveriv_0001.kvr").string());
     const std::vector<uint8_t> stream = StreamOf(File("RAViveriv_0001.kvr"));
@@ -241,6 +275,8 @@ TEST_F(CaptureEngineTest, AFailedWriteStopsTheRecordingAndSaysSo)
     }
     engine->Tick();
     EXPECT_TRUE(engine->WriteFailed());
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kWriteFailed);
+    EXPECT_EQ(engine->EndError(), EFBIG);
     EXPECT_EQ(host.messages, std::vector<std::string>{kRecordWriteErrorText});
     const auto path = File("RAViveriv.kvr");
     EXPECT_EQ(std::filesystem::file_size(path), 300000u);
@@ -308,6 +344,7 @@ TEST_F(CountLimitTest, WithoutMultipleFilesTheRecordingStops)
     link->SetDeliveryLimit(link->DeliveredBytes() + 64 * 64);
     ASSERT_TRUE(Eventually([&] { return !engine->Recording(); }));
     EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(engine->EndCause(), RecordingEnd::kCountLimit);
     EXPECT_FALSE(std::filesystem::exists(File("RAViveriv_0002.kvr")));
 }
 

@@ -138,9 +138,24 @@ bitrate 280
     EXPECT_EQ(t[5].message.header.numDataObjects, 2);
 }
 
+struct Case {
+    std::string_view text;
+    int line;
+};
+
+template <size_t N>
+void ExpectErrorsOnTheirLines(const Case (&cases)[N])
+{
+    for (const Case& c : cases) {
+        const ScenarioParse p = ParseScenario(c.text);
+        EXPECT_FALSE(p.scenario) << c.text;
+        EXPECT_EQ(p.errorLine, c.line) << c.text;
+        EXPECT_FALSE(p.error.empty()) << c.text;
+    }
+}
+
 TEST(Scenario, ErrorsNameTheirLine)
 {
-    struct Case { std::string_view text; int line; };
     const Case cases[] = {
         {"10ms SOP Request from=snk", 1},                  // no data objects
         {"10ms SOP GoodCRC 0x1", 1},                       // control with an object
@@ -155,12 +170,27 @@ TEST(Scenario, ErrorsNameTheirLine)
         {"10ms SOP Status data=0102 chunk=1", 1},
         {"10ms", 1},
     };
-    for (const Case& c : cases) {
-        const ScenarioParse p = ParseScenario(c.text);
-        EXPECT_FALSE(p.scenario) << c.text;
-        EXPECT_EQ(p.errorLine, c.line) << c.text;
-        EXPECT_FALSE(p.error.empty()) << c.text;
-    }
+    ExpectErrorsOnTheirLines(cases);
+}
+
+TEST(Scenario, TimesOutOfRangeAreRefusedOnTheirLine)
+{
+    const Case cases[] = {
+        {"0ms attach\nnanms SOP GoodCRC", 2},
+        {"infs attach", 1},
+        {"1e308ms attach", 1},
+        {"0ms attach\n+1e400us attach", 2},
+        {"1000001s attach", 1},
+        {"999999s attach\n+2s attach", 2},  // the sum passes the limit
+        {"duration nans", 1},
+        {"repeat infms", 1},
+        {"jitter 1e300ns", 1},
+        {"10ms vbus 5000 nanms", 1},
+        {"10ms SOP Accept jitter=infns", 1},
+        {"bitrate nan", 1},
+    };
+    ExpectErrorsOnTheirLines(cases);
+    EXPECT_TRUE(ParseScenario("1000000s attach").scenario);
 }
 
 TEST(Scenario, RepeatedBodyFitsItsPeriod)

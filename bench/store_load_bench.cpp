@@ -41,16 +41,40 @@ void Load(benchmark::State& state, const std::string& path)
     state.counters["packets"] = double(store.PacketCount());
     state.counters["samples"] = double(store.SampleCount());
     size_t packetBytes = 0;
-    for (size_t i = 0; i < store.PacketCount(); ++i)
+    size_t recovered = 0;
+    for (size_t i = 0; i < store.PacketCount(); ++i) {
         packetBytes += PacketBytes(*store.PacketAt(i));
-    if (store.PacketCount())
+        recovered += store.PacketAt(i)->recovered;
+    }
+    if (store.PacketCount()) {
         state.counters["bytes/packet"] = double(packetBytes) / double(store.PacketCount());
+        state.counters["recovered%"] = 100.0 * double(recovered) / double(store.PacketCount());
+    }
     state.counters["bytes/sample"] = double(sizeof(CVbusInfo));
 }
 
 void BM_LoadTrafficHeavy(benchmark::State& state)
 {
     static const std::string path = bench::SimulatedRecordFile("kovaro-bench-traffic.kvr", bench::kDenseTraffic, 10, kFileBytes);
+    Load(state, path);
+}
+
+// The same traffic through a front end that needs the recovery pass for every
+// packet: one level 35 % of a half unit interval longer than the other, or a
+// noise spike of one or two ticks in each message.
+void BM_LoadTrafficHeavyDistorted(benchmark::State& state)
+{
+    static const std::string text = std::string("duty 35%\n") + bench::kDenseTraffic;
+    static const std::string path =
+        bench::SimulatedRecordFile("kovaro-bench-traffic-distorted.kvr", text.c_str(), 10, kFileBytes);
+    Load(state, path);
+}
+
+void BM_LoadTrafficHeavySpiked(benchmark::State& state)
+{
+    static const std::string text = std::string("spikes 1:600ns\n") + bench::kDenseTraffic;
+    static const std::string path =
+        bench::SimulatedRecordFile("kovaro-bench-traffic-spiked.kvr", text.c_str(), 10, kFileBytes);
     Load(state, path);
 }
 
@@ -61,6 +85,8 @@ void BM_LoadIdleHeavy(benchmark::State& state)
 }
 
 BENCHMARK(BM_LoadTrafficHeavy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTrafficHeavyDistorted)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadTrafficHeavySpiked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadIdleHeavy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

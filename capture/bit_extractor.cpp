@@ -77,11 +77,11 @@ float BitExtractor::HalfIntervalTicks(const CCCPacket& packet)
     return unitUs * 48.0f / float(packet.tickDivisor) * 0.5f;
 }
 
-uint8_t BitExtractor::PulseClassifier::Compute(uint8_t width, bool first) const
+uint8_t PulseClassOf(uint8_t width, float halfTicks, bool first)
 {
     // Tenths of a half interval; a degenerate estimate (all preamble widths
     // zero) must not turn into an undefined conversion.
-    const float scaled = float(width * 10) / halfTicks_;
+    const float scaled = float(width * 10) / halfTicks;
     const int32_t tenths = scaled < 1.0e6f ? int32_t(scaled) : 1000000;
     if (tenths <= 5)
         return kPulseGlitch;

@@ -16,6 +16,10 @@ enum class ExtractResult {
     NoMemory,  // the bit array could not be had; the packet stays undecoded
 };
 
+// The class of a pulse by its width alone, against the half unit interval in
+// ticks; the first pulse of a packet is never ambiguous or too long.
+uint8_t PulseClassOf(uint8_t width, float halfTicks, bool first);
+
 class BitExtractor {
 public:
     // The trial search over ambiguous pulses is exponential in their number;
@@ -23,6 +27,11 @@ public:
     static constexpr int kMaxTrialPasses = 128;
 
     ExtractResult Extract(CCCPacket& packet);
+
+    // The half unit interval in ticks, estimated from the preamble's widths.
+    static float HalfIntervalTicks(const CCCPacket& packet);
+    // Locates the preamble in the packet's bits and the first bit after it.
+    static void FindPreamble(CCCPacket& packet);
 
 private:
     // Pulse classes by width, each distinct width worked out once: widths
@@ -34,12 +43,12 @@ private:
             classOf_.fill(kUnknown);
             cleanSteps_.fill(kUnknown);
         }
-        uint8_t First(uint8_t width) const { return Compute(width, true); }
+        uint8_t First(uint8_t width) const { return PulseClassOf(width, halfTicks_, true); }
         uint8_t Of(uint8_t width)
         {
             uint8_t& c = classOf_[width];
             if (c == kUnknown)
-                c = Compute(width, false);
+                c = PulseClassOf(width, halfTicks_, false);
             return c;
         }
         // What a pulse of this width does in a clean packet, once it is known
@@ -50,14 +59,12 @@ private:
         static constexpr uint8_t kUnknown = 0xFF;
 
     private:
-        uint8_t Compute(uint8_t width, bool first) const;
         float halfTicks_;
         std::array<uint8_t, 256> classOf_;
         std::array<uint8_t, 256> cleanSteps_;
     };
 
     bool Run(CCCPacket& packet);
-    static float HalfIntervalTicks(const CCCPacket& packet);
     bool DecodeClean(CCCPacket& packet, PulseClassifier& classes);
     static void Classify(CCCPacket& packet, PulseClassifier& classes);
     int Pair(CCCPacket& packet);
@@ -65,7 +72,6 @@ private:
     bool TrialSearch(CCCPacket& packet);
     bool Trial(CCCPacket& packet, uint8_t mode);
     bool Emit(CCCPacket& packet);
-    static void FindPreamble(CCCPacket& packet);
     void MeasureUnitInterval(CCCPacket& packet) const;
 
     // Reused between packets so that decoding does not allocate per packet.

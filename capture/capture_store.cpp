@@ -286,8 +286,8 @@ void CCaptureStore::DecodePacket(CCCPacket& packet)
     if (bitExtractor_.Extract(packet) == ExtractResult::NoMemory) {
         if (status_)
             status_->ShowMessage("No Momory");
-    } else if (packet.preambleFound) {
-        DecodeMessage(packet);
+    } else if (!DecodeMessage(packet) && recoveryEnabled_) {
+        recovery_.Recover(packet);
     }
     edges_.RecycleEdges(std::move(packet.edges));
     tracker_.Track(packet);

@@ -16,6 +16,7 @@
 #include "capture/cc_packet.h"
 #include "capture/edge_stream.h"
 #include "capture/info_block.h"
+#include "capture/packet_recovery.h"
 #include "capture/sequence_tracker.h"
 #include "capture/status_sink.h"
 #include "capture/time_stamp_extender.h"
@@ -80,6 +81,10 @@ public:
 
     // While a recording runs the decode progress is not shown.
     void SetRecording(bool recording) { recording_ = recording; }
+    // Whether packets without a valid message get a second reading (on by
+    // default); applies to the packets decoded from then on.
+    void SetRecovery(bool enabled) { recoveryEnabled_ = enabled; }
+    bool RecoveryEnabled() const { return recoveryEnabled_; }
 
     std::recursive_mutex& Lock() const { return lock_; }
     const std::string& Path() const { return path_; }
@@ -132,6 +137,8 @@ private:
     TimeStampExtender sampleClock_;
     EdgeStream edges_;
     BitExtractor bitExtractor_;
+    PacketRecovery recovery_;
+    bool recoveryEnabled_ = true;
     SequenceTracker tracker_;
     int64_t fileOrigin_ = 0;
     MarkerTimes markerTimes_;

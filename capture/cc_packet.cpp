@@ -7,6 +7,7 @@ void CCCPacket::ResetDecoded()
     widthSum = 0;
     classCount = {};
     repairedCount = 0;
+    recovered = false;
     bits.clear();
     bitCount = 0;
     preambleFound = false;

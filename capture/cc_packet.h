@@ -67,6 +67,9 @@ struct CCCPacket {
     int32_t widthSum = 0;
     std::array<int32_t, 5> classCount{};
     int32_t repairedCount = 0;
+    // The bits come from the second reading for damaged pulse trains, not
+    // from the plain one (which found no valid message in them).
+    bool recovered = false;
     std::vector<uint8_t> bits;  // one byte (0 or 1) per bit
     int32_t bitCount = 0;
     bool preambleFound = false;

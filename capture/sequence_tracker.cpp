@@ -110,6 +110,8 @@ uint32_t SequenceTracker::SopSenderSide(CCCPacket& packet)
             swapActive_ = true;
             swapInitiator_ = side;
             swapAccepted_ = initiatorReady_ = partnerReady_ = false;
+            swapSrcSide_ = srcSide_;
+            swapSnkSide_ = snkSide_;
         } else if (swapActive_) {
             FollowSwap(type, header, side);
         }
@@ -139,9 +141,16 @@ void SequenceTracker::FollowSwap(unsigned controlType, uint16_t header, uint32_t
     case kCtrlPsRdy: {
         if (!swapAccepted_)
             break;
-        // Each end announces with its PS_RDY the role it has just taken.
-        uint32_t& changed = HeaderPowerRoleSource(header) ? srcSide_ : snkSide_;
-        changed = OtherSide(changed);
+        // Each end announces with its PS_RDY the role it has just taken: the
+        // end that did not hold it when the swap began. The other role moves
+        // off that end at once, so that a lost second PS_RDY never leaves
+        // both roles on one end.
+        const bool source = HeaderPowerRoleSource(header);
+        uint32_t& changed = source ? srcSide_ : snkSide_;
+        uint32_t& other = source ? snkSide_ : srcSide_;
+        changed = OtherSide(source ? swapSrcSide_ : swapSnkSide_);
+        if (other == changed)
+            other = OtherSide(changed);
         side = changed;
         const bool fromInitiator = side == swapInitiator_;
         (fromInitiator ? initiatorReady_ : partnerReady_) = true;

@@ -41,6 +41,8 @@ private:
     uint32_t swapInitiator_ = 0;
     bool initiatorReady_ = false;
     bool partnerReady_ = false;
+    uint32_t swapSrcSide_ = 1;  // the roles' ends when the swap began
+    uint32_t swapSnkSide_ = 2;
     const CCCPacket* lastSourceCaps_ = nullptr;
 
     // The buffer is shared with the chunk packets, so it outlives any of them.

@@ -140,6 +140,7 @@ void PrintJson(CCCPacket& p, int64_t idleTimeUs, bool reverseCurrent)
     j["bitCount"] = p.bitCount;
     j["preambleLength"] = p.preambleLength;
     j["avgUiUs"] = std::round(double(p.avgUiUs) * 1000.0) / 1000.0;
+    j["recovered"] = p.recovered;
     j["senderSide"] = p.senderSide;
     j["messageType"] = MessageTypeOf(p);
     j["description"] = DescriptionText(p);

@@ -3,9 +3,17 @@
 #include "input_file.h"
 
 namespace kovaro::cli {
+namespace {
+
+bool strictDecoding = false;
+
+}  // namespace
+
+void SetStrictDecoding(bool strict) { strictDecoding = strict; }
 
 bool LoadCapture(CCaptureStore& store, const std::string& path)
 {
+    store.SetRecovery(!strictDecoding);
     if (!CheckInputFile(path))
         return false;
     if (!store.Load(path)) {

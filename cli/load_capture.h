@@ -5,6 +5,10 @@
 
 namespace kovaro::cli {
 
+// Whether LoadCapture leaves packets without a valid message as the plain
+// bit recovery reads them (--strict), instead of giving them a second reading.
+void SetStrictDecoding(bool strict);
+
 // Loads a record file into the store; prints one clear error line on stderr
 // and returns false when the file cannot be read.
 bool LoadCapture(CCaptureStore& store, const std::string& path);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "load_capture.h"
 #include "number_options.h"
 #include "sim/scenario.h"
 
@@ -132,7 +133,14 @@ int main(int argc, char** argv)
     stitch->add_option("-o,--output", stitchOptions.output,
                        "file to write; default: Stitched_NAME_NNNN-MMMM.kvr in the base's folder");
 
+    bool strict = false;
+    for (CLI::App* decoding : {decode, info, fields, exportCommand})
+        decoding->add_flag("--strict", strict,
+                           "decode packets only as the plain bit recovery reads them, without the second reading "
+                           "for damaged pulse trains");
+
     CLI11_PARSE(app, argc, argv);
+    SetStrictDecoding(strict);
     if (*devices)
         return RunDevices();
     if (*record)

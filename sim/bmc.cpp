@@ -27,6 +27,24 @@ private:
     uint64_t state_;
 };
 
+// Each spike toggles the line twice; the pair keeps the level of everything
+// after it. A spike that straddles a real edge simply lands around it.
+void AddSpikes(std::vector<double>& edges, const BmcOptions& options)
+{
+    if (options.spikes.count <= 0 || edges.size() < 2)
+        return;
+    // A stream of its own, so that adding spikes keeps the jitter of a seed.
+    Prng prng(options.seed ^ 0x5B1CE5B1CE5B1CEull);
+    const double first = edges.front();
+    const double span = edges.back() - first;
+    for (int i = 0; i < options.spikes.count; ++i) {
+        const double at = first + span * (prng.Symmetric() + 1.0) * 0.5;
+        const double end = at + options.spikes.widthNs;
+        const auto opened = edges.insert(std::upper_bound(edges.begin(), edges.end(), at), at);
+        edges.insert(std::upper_bound(opened + 1, edges.end(), end), end);
+    }
+}
+
 }  // namespace
 
 void ApplyBitErrors(std::vector<uint8_t>& bits, const BitErrors& errors, bool hasEop)
@@ -67,19 +85,20 @@ std::vector<double> BmcEdges(std::span<const uint8_t> bits, double startNs, cons
         if (edges.size() % 2 == 1)  // an odd number of toggles leaves the line high
             edges.push_back(end + ui * 0.5);
     }
-    if (options.jitterNs == 0.0 && options.dutyDistortionNs == 0.0)
-        return edges;
-    Prng prng(options.seed);
-    const double halfDuty = options.dutyDistortionNs * 0.5;
-    for (size_t k = 0; k < edges.size(); ++k) {
-        // Even edges rise (the line starts low): moving rising edges earlier and
-        // falling ones later stretches every high pulse.
-        edges[k] += (k % 2 == 0) ? -halfDuty : halfDuty;
-        if (options.jitterNs != 0.0)
-            edges[k] += options.jitterNs * prng.Symmetric();
-        if (k > 0)
-            edges[k] = std::max(edges[k], edges[k - 1] + 1.0);
+    if (options.jitterNs != 0.0 || options.dutyDistortionNs != 0.0) {
+        Prng prng(options.seed);
+        const double halfDuty = options.dutyDistortionNs * 0.5;
+        for (size_t k = 0; k < edges.size(); ++k) {
+            // Even edges rise (the line starts low): moving rising edges earlier and
+            // falling ones later stretches every high pulse.
+            edges[k] += (k % 2 == 0) ? -halfDuty : halfDuty;
+            if (options.jitterNs != 0.0)
+                edges[k] += options.jitterNs * prng.Symmetric();
+            if (k > 0)
+                edges[k] = std::max(edges[k], edges[k - 1] + 1.0);
+        }
     }
+    AddSpikes(edges, options);
     return edges;
 }
 

@@ -20,13 +20,28 @@ struct Glitch {
     double widthNs = 100.0;
 };
 
+// Noise spikes: `count` short pulses per transmission, each two extra edges
+// `widthNs` apart, at positions drawn from the seed anywhere between the first
+// and the last edge (on a bit boundary as well as in the middle of a pulse).
+// They are added after jitter and distortion, since they come from the line,
+// not from the transmitter or the comparator.
+struct SpikeNoise {
+    int count = 0;
+    double widthNs = 0.0;
+};
+
 struct BmcOptions {
     double bitRate = kNominalBitRate;
     double jitterNs = 0.0;          // each edge moves uniformly within +-jitterNs
     uint64_t seed = 1;              // jitter is deterministic for a seed
     double dutyDistortionNs = 0.0;  // high pulses last this much longer than low pulses
     std::vector<Glitch> glitches;
+    SpikeNoise spikes;
 };
+
+// The distortion that makes every high pulse longer, and every low pulse
+// shorter, by `fraction` of a half unit interval.
+inline double DutyDistortionNs(double fraction, double bitRate) { return fraction * 1e9 / bitRate; }
 
 // Changes to the bits before they are coded.
 struct BitErrors {

@@ -110,6 +110,43 @@ std::string TimeRangeError(std::string_view s)
     return "time out of range (0 to " + std::to_string(kMaxScenarioSeconds) + "s): " + std::string(s);
 }
 
+// Duty distortion as a time ("80ns": high pulses that much longer than low
+// ones) or as a share of a half unit interval on each level ("35%").
+struct DutySetting {
+    double ns = 0;
+    std::optional<double> fraction;
+    double NsAt(double bitRate) const { return fraction ? DutyDistortionNs(*fraction, bitRate) : ns; }
+};
+
+std::optional<DutySetting> ParseDuty(std::string_view s)
+{
+    if (s.ends_with('%')) {
+        const std::optional<double> percent = ParseNumber(s.substr(0, s.size() - 1));
+        if (!percent || !std::isfinite(*percent) || *percent < 0 || *percent >= 100)
+            return std::nullopt;
+        return DutySetting{0, *percent / 100};
+    }
+    const std::optional<uint64_t> ns = ParseTimeNs(s);
+    if (!ns)
+        return std::nullopt;
+    return DutySetting{double(*ns), std::nullopt};
+}
+
+constexpr double kDefaultSpikeNs = 300;
+constexpr uint64_t kMaxSpikes = 1000;
+
+// "N" or "N:width": N spikes per message.
+std::optional<SpikeNoise> ParseSpikes(std::string_view s)
+{
+    const size_t colon = s.find(':');
+    const std::optional<uint64_t> count = ParseUint(s.substr(0, colon));
+    const std::optional<uint64_t> width =
+        colon == std::string_view::npos ? uint64_t(kDefaultSpikeNs) : ParseTimeNs(s.substr(colon + 1));
+    if (!count || *count > kMaxSpikes || !width || *width == 0)
+        return std::nullopt;
+    return SpikeNoise{int(*count), double(*width)};
+}
+
 std::optional<Sop> ParseSop(std::string_view s)
 {
     struct Named { std::string_view name; Sop sop; };
@@ -195,7 +232,8 @@ struct MessageFields {
     BitErrors errors;
     std::vector<Glitch> glitches;
     std::optional<double> jitterNs;
-    std::optional<double> dutyNs;
+    std::optional<DutySetting> duty;
+    std::optional<SpikeNoise> spikes;
     std::optional<double> bitRate;
     std::optional<uint64_t> seed;
 };
@@ -284,12 +322,20 @@ bool ParseField(std::string_view tok, MessageFields& f)
         }
         return true;
     }
-    if (key == "jitter" || key == "duty") {
+    if (key == "jitter") {
         const std::optional<uint64_t> ns = ParseTimeNs(val);
         if (!ns)
             return false;
-        (key == "jitter" ? f.jitterNs : f.dutyNs) = double(*ns);
+        f.jitterNs = double(*ns);
         return true;
+    }
+    if (key == "duty") {
+        f.duty = ParseDuty(val);
+        return f.duty.has_value();
+    }
+    if (key == "spikes") {
+        f.spikes = ParseSpikes(val);
+        return f.spikes.has_value();
     }
     if (key == "rate") {
         const std::optional<double> kbps = ParseNumber(val);
@@ -403,6 +449,8 @@ private:
     uint8_t rev_ = kRev30;
     double bitRate_ = kNominalBitRate;
     double jitterNs_ = 0;
+    DutySetting duty_;
+    SpikeNoise spikes_;
     uint64_t seed_ = 1;
     // MessageID counters per SOP* kind and sender.
     std::array<std::array<uint8_t, 3>, 5> counters_{};
@@ -485,6 +533,24 @@ bool Compiler::Directive(const std::vector<std::string_view>& t, std::string& er
             return false;
         }
         jitterNs_ = double(*ns);
+        return true;
+    }
+    if (word == "duty") {
+        const std::optional<DutySetting> duty = ParseDuty(t[1]);
+        if (!duty) {
+            error = "duty needs a time or a share of a half unit interval, for example 80ns or 25%";
+            return false;
+        }
+        duty_ = *duty;
+        return true;
+    }
+    if (word == "spikes") {
+        const std::optional<SpikeNoise> spikes = ParseSpikes(t[1]);
+        if (!spikes) {
+            error = "spikes needs a count per message and an optional width, for example 1 or 2:300ns";
+            return false;
+        }
+        spikes_ = *spikes;
         return true;
     }
     const std::optional<uint64_t> ns = ParseTimeNs(t[1]);
@@ -603,7 +669,8 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
     tx.channel = f.channel.value_or(activeLine_);
     tx.bmc.bitRate = f.bitRate.value_or(bitRate_);
     tx.bmc.jitterNs = f.jitterNs.value_or(jitterNs_);
-    tx.bmc.dutyDistortionNs = f.dutyNs.value_or(0.0);
+    tx.bmc.dutyDistortionNs = f.duty.value_or(duty_).NsAt(tx.bmc.bitRate);
+    tx.bmc.spikes = f.spikes.value_or(spikes_);
     tx.bmc.seed = f.seed.value_or(seed_);
     tx.bmc.glitches = f.glitches;
     ++seed_;
@@ -662,7 +729,7 @@ bool Compiler::Message(uint64_t atNs, Sop sop, const std::vector<std::string_vie
     tx.bits = EncodeTransmission(tx.message);
     ApplyBitErrors(tx.bits, f.errors, CarriesMessage(sop));
     const bool intact = f.errors.flipPayloadBits.empty() && f.errors.keepBits == 0 && !f.errors.dropEop &&
-                        tx.bmc.glitches.empty();
+                        tx.bmc.glitches.empty() && tx.bmc.spikes.count == 0;
     if (kind && intact)
         FollowContract(tx, kind->cls, from,
                        kind->cls == MessageClass::kExtended ? Words(f.extData) : f.words);

@@ -71,6 +71,12 @@ void PacketTreeModel::Rebuild(const CCCPacket* packet)
     }
 
     PacketTreeNode root = Node(Format("Packet #%d", packet->index), kSelectPacket);
+    if (packet->recovered) {
+        // Says why a packet the plain reading would show as damaged has a message.
+        root.children.push_back(Node(
+            Format("Recovered from damaged pulses (%d pulses repaired)", int(packet->repairedCount)), kSelectPacket));
+        root.expanded = true;
+    }
     const uint32_t os = packet->orderedSet;
     uint32_t selected = kSelectNone;
     std::vector<PacketTreeNode> topLevelAfter;

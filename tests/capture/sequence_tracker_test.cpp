@@ -231,6 +231,22 @@ TEST(SequenceTracker, RequestAfterSwapLinksTheNewSourceCapabilities)
     EXPECT_EQ(capture.Add(Data(kDataRequest, kDfp)).requestedCaps, &caps);
 }
 
+TEST(SequenceTracker, SwapWhoseSecondPsRdyIsLostKeepsTheRolesApart)
+{
+    Capture capture;
+    capture.Add(Data(kDataSourceCapabilities, kSrc | kDfp));
+    CCCPacket damaged;  // what is left of the new source's PS_RDY
+    damaged.orderedSet = kOsTooShort;
+    for (const CCCPacket& p : {Control(kCtrlPrSwap, 0), Control(kCtrlAccept, kSrc | kDfp),
+                               Control(kCtrlPsRdy, kDfp), damaged})
+        capture.Add(p);
+    const CCCPacket& caps = capture.Add(Data(kDataSourceCapabilities, kSrc));
+    EXPECT_EQ(caps.senderSide, 2u);
+    const CCCPacket& request = capture.Add(Data(kDataRequest, kDfp));
+    EXPECT_EQ(request.senderSide, 1u);
+    EXPECT_EQ(request.requestedCaps, &caps);
+}
+
 TEST(SequenceTracker, RequestLinksTheLatestSourceCapabilitiesOfTheSource)
 {
     Capture capture;

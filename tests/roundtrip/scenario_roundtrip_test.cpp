@@ -42,6 +42,11 @@ public:
         EXPECT_TRUE(store.Load(path_));
     }
     ~RoundTrip() { std::filesystem::remove(path_); }
+    void Reload(bool recovery)
+    {
+        store.SetRecovery(recovery);
+        EXPECT_TRUE(store.Load(path_));
+    }
 
     // The packet on the transmission's line that starts closest to it.
     const CCCPacket* Find(const sim::Transmission& t) const
@@ -152,6 +157,56 @@ TEST(ScenarioRoundTrip, TickDivisorsBitRatesAndClockWraps)
         config.startTimeUs = c.startUs;
         const std::string name = "divisor " + std::to_string(c.divisor) + " at " + std::to_string(c.kbps) + " kbit/s";
         EXPECT_EQ(CheckScenario(*parsed.scenario, config, name), int(parsed.scenario->transmissions.size())) << name;
+    }
+}
+
+TEST(ScenarioRoundTrip, DistortedAndSpikedPacketsAreRecoveredAndCleanOnesStayAsTheyAre)
+{
+    const sim::ScenarioParse parsed = sim::ParseScenario(R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C duty=35%
++200us SOP Request from=snk 0x2104B12C spikes=1:600ns seed=3
++200us SOP Accept from=src
++200us SOP GoodCRC keep=40
+)");
+    ASSERT_TRUE(parsed.scenario) << parsed.error;
+    for (int divisor : {20, 12, 8}) {
+        SCOPED_TRACE("divisor " + std::to_string(divisor));
+        sim::AnalyzerConfig config;
+        config.tickDivisor = divisor;
+        RoundTrip trip(*parsed.scenario, config);
+        ASSERT_EQ(trip.store.PacketCount(), 4u);
+        std::vector<CCCPacket> recovered;
+        for (size_t i = 0; i < 4; ++i)
+            recovered.push_back(*trip.store.PacketAt(i));
+        trip.Reload(false);
+        ASSERT_EQ(trip.store.PacketCount(), 4u);
+        for (size_t i = 0; i < 3; ++i) {
+            const sim::PdMessage& sent = parsed.scenario->transmissions[i].message;
+            const CCCPacket& p = recovered[i];
+            EXPECT_TRUE(p.crcGood) << i;
+            EXPECT_EQ(std::vector<uint8_t>(p.msgBytes.begin(), p.msgBytes.begin() + p.msgByteCount),
+                      sim::MessageBytes(sent));
+            const bool damaged = i < 2;
+            EXPECT_EQ(p.recovered, damaged) << i;
+            EXPECT_EQ(trip.store.PacketAt(i)->crcGood, !damaged) << i;
+            EXPECT_FALSE(trip.store.PacketAt(i)->recovered);
+            if (damaged) {
+                EXPECT_GT(p.repairedCount, 0);
+                EXPECT_GE(p.avgUiUs, 3.03f);
+                EXPECT_LE(p.avgUiUs, 3.7f);
+            }
+        }
+        // The clean Accept reads the same either way.
+        const CCCPacket& plain = *trip.store.PacketAt(2);
+        EXPECT_EQ(recovered[2].bits, plain.bits);
+        EXPECT_EQ(recovered[2].avgUiUs, plain.avgUiUs);
+        EXPECT_EQ(recovered[2].repairedCount, plain.repairedCount);
+        // Too short for a preamble: fewer than four symbols, either way.
+        for (const CCCPacket* p : {&recovered[3], trip.store.PacketAt(3)}) {
+            EXPECT_FALSE(p->preambleFound);
+            EXPECT_EQ(p->orderedSet, kOsTooShort);
+            EXPECT_EQ(p->sopSymbols, (std::array<uint8_t, 4>{0xFE, 0xFE, 0xFE, 0xFE}));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "capture/record_file_header.h"
 #include "capture/text_format.h"
 #include "commands.h"
+#include "interop/import_note.h"
 #include "load_capture.h"
 #include "terminal_status.h"
 
@@ -111,6 +112,8 @@ int RunInfo(const std::string& path)
     Line("file", path);
     if (const auto summary = ReadRecordFileSummary(path))
         PrintHeader(*summary);
+    if (const auto note = interop::ReadImportNote(path))
+        Line("converted", interop::ImportNoteText(*note));
     PrintCapture(store);
     PrintPacketStats(store.packetStats());
     return 0;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+
+#include "interop/logic_capture_file.h"
 
 namespace kovaro {
 
@@ -38,6 +41,17 @@ void RecentFiles::Save(SettingsBackend& backend) const
     }
 }
 
+DocumentSession::~DocumentSession() { DropConverted(); }
+
+void DocumentSession::DropConverted()
+{
+    if (converted_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(converted_, ignored);
+    converted_.clear();
+}
+
 void DocumentSession::New()
 {
     if (deleteContents_)
@@ -46,6 +60,7 @@ void DocumentSession::New()
     doc_.modified = false;
     path_.clear();
     writtenCopy_.clear();
+    DropConverted();
 }
 
 bool DocumentSession::Open(const std::string& path)
@@ -53,6 +68,25 @@ bool DocumentSession::Open(const std::string& path)
     if (deleteContents_)
         deleteContents_();
     writtenCopy_.clear();
+    if (interop::IsLogicCaptureFile(path)) {
+        doc_.DeleteContents();
+        DropConverted();
+        const std::string record = interop::ConvertedRecordPath();
+        if (!interop::ImportCapture(path, {}, record) || !doc_.OpenDocument(record)) {
+            std::error_code ignored;
+            std::filesystem::remove(record, ignored);
+            doc_.DeleteContents();
+            doc_.modified = false;
+            path_.clear();
+            recent_.Remove(path);
+            return false;
+        }
+        converted_ = record;
+        path_.clear();
+        recent_.Add(path);
+        return true;
+    }
+    DropConverted();
     if (!doc_.OpenDocument(path)) {
         doc_.DeleteContents();
         doc_.modified = false;

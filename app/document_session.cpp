@@ -68,32 +68,29 @@ bool DocumentSession::Open(const std::string& path)
     if (deleteContents_)
         deleteContents_();
     writtenCopy_.clear();
+    DropConverted();
+    auto fail = [&] {
+        doc_.DeleteContents();
+        doc_.modified = false;
+        path_.clear();
+        recent_.Remove(path);
+        return false;
+    };
     if (interop::IsLogicCaptureFile(path)) {
         doc_.DeleteContents();
-        DropConverted();
         const std::string record = interop::ConvertedRecordPath();
         if (!interop::ImportCapture(path, {}, record) || !doc_.OpenDocument(record)) {
             std::error_code ignored;
             std::filesystem::remove(record, ignored);
-            doc_.DeleteContents();
-            doc_.modified = false;
-            path_.clear();
-            recent_.Remove(path);
-            return false;
+            return fail();
         }
         converted_ = record;
         path_.clear();
         recent_.Add(path);
         return true;
     }
-    DropConverted();
-    if (!doc_.OpenDocument(path)) {
-        doc_.DeleteContents();
-        doc_.modified = false;
-        path_.clear();
-        recent_.Remove(path);
-        return false;
-    }
+    if (!doc_.OpenDocument(path))
+        return fail();
     path_ = path;
     recent_.Add(path);
     return true;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/capture_fuzz_seeds.h"
+#include "fuzz/replay_args.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -36,19 +36,7 @@ void Mutate(std::vector<uint8_t>& input, std::mt19937& random)
 
 int main(int argc, char** argv)
 {
-    int rounds = 0;
-    double seconds = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
-            rounds = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atof(argv[++i]);
-        } else {
-            std::ifstream in(argv[i], std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        }
-    }
+    const auto [rounds, seconds] = ReplayNamedFiles(argc, argv);
     const std::vector<std::vector<uint8_t>> seeds = CaptureFuzzSeeds();
     std::mt19937 random(20261219);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

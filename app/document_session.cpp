@@ -41,6 +41,27 @@ void RecentFiles::Save(SettingsBackend& backend) const
     }
 }
 
+namespace {
+
+// The title, the recent list and the save target compare and outlive the
+// working folder the program was started in: keep them absolute.
+std::string AbsolutePath(const std::string& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
+std::string DocumentSession::OpenFolder(const std::string& recordFolder) const
+{
+    const std::string& last = !path_.empty() ? path_ : recent_.Paths().empty() ? std::string() : recent_.Paths().front();
+    if (last.empty())
+        return recordFolder;
+    return std::filesystem::path(last).parent_path().string();
+}
+
 DocumentSession::~DocumentSession() { DropConverted(); }
 
 void DocumentSession::DropConverted()
@@ -63,8 +84,9 @@ void DocumentSession::New()
     DropConverted();
 }
 
-bool DocumentSession::Open(const std::string& path)
+bool DocumentSession::Open(const std::string& given)
 {
+    const std::string path = AbsolutePath(given);
     if (deleteContents_)
         deleteContents_();
     writtenCopy_.clear();
@@ -74,6 +96,7 @@ bool DocumentSession::Open(const std::string& path)
         doc_.modified = false;
         path_.clear();
         recent_.Remove(path);
+        recent_.Remove(given);  // an entry written before names were kept absolute
         return false;
     };
     if (interop::IsLogicCaptureFile(path)) {
@@ -96,10 +119,11 @@ bool DocumentSession::Open(const std::string& path)
     return true;
 }
 
-bool DocumentSession::Save(const std::string& target)
+bool DocumentSession::Save(const std::string& given)
 {
-    if (!HasFile() || target.empty())
+    if (!HasFile() || given.empty())
         return false;
+    const std::string target = AbsolutePath(given);
     const bool copyIsCurrent = target == writtenCopy_ && target != doc_.Store().Path() && !doc_.markersChanged;
     if (!copyIsCurrent && !doc_.SaveDocument(target, std::nullopt))
         return false;

@@ -53,6 +53,8 @@ public:
     const std::string& Path() const { return path_; }
     bool Modified() const { return doc_.modified; }
     RecentFiles& Recent() { return recent_; }
+    // Where the Open dialog starts: `recordFolder` until a file was used.
+    std::string OpenFolder(const std::string& recordFolder) const;
     CKvDoc& Doc() { return doc_; }
 
 private:

@@ -177,13 +177,16 @@ std::string ColumnInfoKey(int columnId)
     return key;
 }
 
-void SettingsStore::Load(AppSettings& settings, ColumnTable& columns) const
+void SettingsStore::Load(AppSettings& settings, ColumnTable& columns, const ColumnTable& columnDefaults) const
 {
     const AppSettings defaults;
     settings.window = defaults.window;
+    settings.windowStored = false;
     if (const auto bytes = backend_.ReadBinary(kWindowBlockKey))
-        if (const auto block = WindowBlock::FromBytes(*bytes))
+        if (const auto block = WindowBlock::FromBytes(*bytes)) {
             settings.window = *block;
+            settings.windowStored = true;
+        }
 
     for (const KeySpec& key : kKeys) {
         std::visit(Overloaded{
@@ -216,7 +219,7 @@ void SettingsStore::Load(AppSettings& settings, ColumnTable& columns) const
     }
 
     for (int id = 0; id < kColumnCount; ++id) {
-        const ColumnInfo& fallback = DefaultColumnInfo[size_t(id)];
+        const ColumnInfo& fallback = columnDefaults[size_t(id)];
         const auto bytes = backend_.ReadBinary(ColumnInfoKey(id));
         columns[size_t(id)] = bytes ? ColumnInfoFromBytes(*bytes, fallback) : fallback;
     }

@@ -74,6 +74,9 @@ struct AppSettings {
     CalRatios calRatios = kUnityCalRatios;
     FontDescription graphFont = FontDescription::DefaultGraphFont();
 
+    // Not stored: whether the window block came from the settings (else its
+    // defaults stand, and the frame may fit them to the font).
+    bool windowStored = false;
     // Not stored: the folder another program handed over for the next recording.
     std::string handedOverFolder;
 };
@@ -103,7 +106,8 @@ public:
     {
     }
 
-    void Load(AppSettings& settings, ColumnTable& columns) const;
+    // A column without a stored entry takes its entry from `columnDefaults`.
+    void Load(AppSettings& settings, ColumnTable& columns, const ColumnTable& columnDefaults = DefaultColumnInfo) const;
     void Save(const AppSettings& settings, const ColumnTable& columns);
 
     const std::string& DefaultFolder() const { return defaultRecordFolder_; }

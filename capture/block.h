@@ -31,9 +31,11 @@ inline BlockKind KindOfBlock(const uint8_t* block)
 
 // The count field can say up to 15, but only three records fit in a block;
 // anything above three is read as three.
+inline int SampleCountFieldOf(const uint8_t* block) { return ReadLe16(block) & 0x0F; }
+
 inline int SampleCountOf(const uint8_t* block)
 {
-    const int n = ReadLe16(block) & 0x0F;
+    const int n = SampleCountFieldOf(block);
     return n > kMaxSamplesPerBlock ? kMaxSamplesPerBlock : n;
 }
 

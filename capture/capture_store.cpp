@@ -103,6 +103,7 @@ void CCaptureStore::Clear()
     fileOrigin_ = 0;
     vbusFull = false;
     pdFull = false;
+    unusableBlocks_ = 0;
     if (status_)
         status_->EndWaitCursor();
 }
@@ -124,8 +125,23 @@ bool CCaptureStore::Load(const std::string& path)
     ApplyFileMarkers();
     if (status_)
         status_->EndWaitCursor();
-    ShowStatus("Decode completed.");
+    if (readable) {
+        // A whole file ends in whole blocks; a cut one leaves a piece unread.
+        if (const auto length = SharedReadFile(path).Length(); length && *length > decodePos_)
+            ++unusableBlocks_;
+        ShowStatus(DecodeSummary());
+    }
     return readable;
+}
+
+std::string CCaptureStore::DecodeSummary() const
+{
+    const uint64_t unusable = UnusableBlocks();
+    if (unusable == 0)
+        return "Decode completed.";
+    if (unusable == 1)
+        return "Decode completed. 1 block was skipped or unreadable.";
+    return Format("Decode completed. %llu blocks were skipped or unreadable.", static_cast<unsigned long long>(unusable));
 }
 
 void CCaptureStore::ApplyFileMarkers()
@@ -231,6 +247,9 @@ void CCaptureStore::ApplyInfoBlock(const uint8_t* block)
 
 void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)
 {
+    // A count above three is damage; the three records that fit are still read.
+    if (SampleCountFieldOf(block) > kMaxSamplesPerBlock)
+        ++unusableBlocks_;
     const int n = SampleCountOf(block);
     for (int k = 0; k < n; ++k) {
         const RawSample raw = ReadSampleRecord(block, k);
@@ -455,7 +474,10 @@ bool CCaptureStore::Save(const std::string& target, bool appendTrailer, const st
     std::lock_guard guard(lock_);
     if (path_.empty())
         return false;
-    if (target != path_) {
+    // Another spelling of the store's own file is the same file: copying
+    // it onto itself would truncate it.
+    std::error_code same;
+    if (target != path_ && !std::filesystem::equivalent(target, path_, same)) {
         std::error_code error;
         std::filesystem::copy_file(path_, target, std::filesystem::copy_options::overwrite_existing, error);
         if (error) {

@@ -91,6 +91,14 @@ public:
     const std::vector<uint64_t>& ListMarkerTimes() const { return listMarkerTimes_; }
     int64_t FileOrigin() const { return fileOrigin_; }
     std::optional<uint64_t> FirstSampleTime() const { return firstSampleTime_; }
+    // Blocks the lenient reader could not use since the last clear: edge
+    // blocks that break the numbering or wait for their line's anchor after
+    // such a break, sample blocks that claim more records than fit, and an
+    // incomplete last block of a file read whole.
+    uint64_t UnusableBlocks() const { return unusableBlocks_ + edges_.UnusableBlocks(); }
+    // What the status bar says once a file was read: "Decode completed.",
+    // followed by the count of unusable blocks when there are any.
+    std::string DecodeSummary() const;
 
     const CCCPacket* markerAPacket = nullptr;
     const CCCPacket* markerBPacket = nullptr;
@@ -133,6 +141,7 @@ private:
     int32_t maxVbusCount_ = kDefaultMaxVbusCount;
     int32_t maxPdCount_ = kDefaultMaxPdCount;
     bool recording_ = false;
+    uint64_t unusableBlocks_ = 0;
     std::vector<uint8_t> readBuffer_;
     std::vector<std::function<void(int64_t)>> originListeners_;
 };

@@ -19,6 +19,7 @@ void EdgeStream::Clear()
     for (Channel& ch : channels_)
         ch = Channel();
     numbered_ = false;
+    unusableBlocks_ = 0;
     SetTickDivisor(kDefaultTickDivisor);
 }
 
@@ -76,6 +77,11 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
 
     if (!ContinuesNumbering(h.counter, h.sequence)) {
         // Blocks were lost: whatever was open cannot be completed.
+        if (numbered_) {
+            ++unusableBlocks_;
+            for (Channel& c : channels_)
+                c.waitsAfterBreak = true;
+        }
         EndOpenPackets(fileOffset);
         ResetTiming();
     }
@@ -86,8 +92,12 @@ void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)
     Channel& ch = channels_[size_t(h.channel)];
     ch.blockTime = ch.clock.Extend(h.timeStamp);
     if (!ch.anchored) {
-        if (h.sequence != 0)
+        if (h.sequence != 0) {
+            if (ch.waitsAfterBreak)
+                ++unusableBlocks_;
             return;
+        }
+        ch.waitsAfterBreak = false;
         Anchor(ch);
     } else if (h.sequence == 0 && !ch.open) {
         // Keeps the tick clock tied to the microsecond clock while idle, but

@@ -50,6 +50,10 @@ public:
 
     bool HasOpenPacket(int channel) const { return channels_[size_t(channel & 1)].open != nullptr; }
     int TickDivisor() const { return tickDivisor_; }
+    // Blocks lost to breaks in the numbering: the breaking block and the
+    // blocks skipped while a line waits to be anchored again. The wait at
+    // the very start of a stream is no loss and is not counted.
+    uint64_t UnusableBlocks() const { return unusableBlocks_; }
 
     // Takes back the edge storage of a decoded packet, so that the next packet
     // does not have to allocate it again.
@@ -60,6 +64,8 @@ private:
         TimeStampExtender clock;
         uint64_t blockTime = 0;
         bool anchored = false;
+        // Unanchored because of a break, not because the stream just began.
+        bool waitsAfterBreak = false;
         // After each byte the reference time is tickPos converted to
         // microseconds; it is derived only when someone needs it.
         bool refFromTicks = false;
@@ -95,6 +101,7 @@ private:
     uint8_t lastCounter_ = 0;
     uint8_t lastSequence_ = 0;
     std::vector<EdgeBuffer> spareEdges_;
+    uint64_t unusableBlocks_ = 0;
 };
 
 }  // namespace kovaro

@@ -59,6 +59,7 @@ void PrintCapture(const CCaptureStore& store)
         Line(kRatioNames[i], Format("%d ppm", store.CalibrationRatios()[size_t(i)]));
     Line("samples", std::to_string(store.SampleCount()));
     Line("packets", std::to_string(store.PacketCount()));
+    Line("unusable blocks", std::to_string(store.UnusableBlocks()));
     if (store.SampleCount())
         Line("sample span us", std::to_string(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
     if (store.PacketCount())

@@ -8,6 +8,8 @@
 #include "pd/column_text.h"
 #include "pd/message_types.h"
 #include "pd/packet_texts.h"
+#include "views/row_contrast.h"
+#include "views/row_copy.h"
 #include "views/utf16_text.h"
 
 namespace kovaro {
@@ -82,6 +84,9 @@ void LogListModel::StartRowsOver()
     clock_.Reset();
     selectedRow_ = contextRow_ = markerARow_ = markerBRow_ = -1;
     rowsInIndexOrder_ = true;
+    // The rows are in store order again: no header shows a sort.
+    sortColumn_ = -1;
+    sortDescending_ = false;
     NotifyRowsReset();
 }
 
@@ -485,6 +490,34 @@ std::optional<Rgb> LogListModel::RowTextColour(int row) const
     if (p->senderSide >= 1 && p->senderSide <= 3)
         colour = kTextSenderSide[p->senderSide - 1];
     return colour;
+}
+
+}  // namespace kovaro
+
+namespace kovaro {
+
+Rgb LogListModel::RowDrawnTextColour(int row, Rgb normal) const
+{
+    return ReadableTextColour(RowTextColour(row).value_or(normal), RowBackground(row));
+}
+
+LogListModel::CopiedRows LogListModel::CopyRows(std::vector<int> rows, const std::vector<int>& listColumns) const
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    CopiedRows copied;
+    for (int row : rows) {
+        if (!HasPacket(row))
+            continue;
+        for (size_t i = 0; i < listColumns.size(); ++i) {
+            const std::string text = CellText(row, listColumns[i]);
+            copied.csv += (i ? "," : "") + CsvField(text);
+            copied.tabs += (i ? "\t" : "") + TabField(text);
+        }
+        copied.csv += '\n';
+        copied.tabs += '\n';
+    }
+    return copied;
 }
 
 }  // namespace kovaro

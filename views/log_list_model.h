@@ -120,6 +120,14 @@ public:
     void Select(int row);
     void SetContextRow(int row) { contextRow_ = row >= 0 && row < RowCount() ? row : -1; }
 
+    // The rows as lines of the list columns given in their shown order, in
+    // list order; rows that do not exist are left out.
+    struct CopiedRows {
+        std::string csv;
+        std::string tabs;
+    };
+    CopiedRows CopyRows(std::vector<int> rows, const std::vector<int>& listColumns) const;
+
     bool CommandEnabled(int command) const;
     // Runs a context-menu command; false when it is disabled or not the list's.
     bool RunCommand(int command);
@@ -138,6 +146,9 @@ public:
     std::string CellText(int row, int listColumn) const;
     Rgb RowBackground(int row) const;
     std::optional<Rgb> RowTextColour(int row) const;
+    // The colour the row's text is drawn in: its own colour, or the list's
+    // `normal` one, unless that is hard to read on the row's background.
+    Rgb RowDrawnTextColour(int row, Rgb normal) const;
     // The find command's highlighted column of the row, -1 when none.
     int FindMatchColumn(int row) const;
 
@@ -191,8 +202,9 @@ private:
     bool rowsInIndexOrder_ = true;
     mutable std::vector<int32_t> rowOfIndex_;
     mutable bool rowOfIndexValid_ = false;
-    // The last sort starts as an ascending sort of the leftmost column.
-    int sortColumn_ = 0;
+    // No column is sorted until the user clicks a header, so the first click
+    // on any header sorts ascending.
+    int sortColumn_ = -1;
     bool sortDescending_ = false;
     int autoScrollSeenCount_ = 0;
 };

@@ -1,11 +1,13 @@
 #include "app/qt/kv_app.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
 
 #include "app/command_table.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/main_frame.h"
+#include "views/qt/text_measure.h"
 
 namespace kovaro {
 
@@ -59,7 +61,8 @@ CKvApp::~CKvApp()
 
 CMainFrame& CKvApp::Init()
 {
-    store_.Load(settings_, columnTable);
+    // Columns the settings hold nothing for fit their texts in the default font.
+    store_.Load(settings_, columnTable, FittedColumnDefaults(MeasureIn(QFontMetrics(QApplication::font()))));
     session_.Recent().Load(recentSection_);
     frame_ = std::make_unique<CMainFrame>(*this, *dialogs_);
     status_.target = frame_.get();

@@ -11,7 +11,6 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName(QString::fromUtf8(kovaro::kSettingsOrganisation));
     QApplication::setApplicationName(QString::fromUtf8(kovaro::kSettingsApplication));
-    QApplication::setApplicationDisplayName(QStringLiteral("PD Kovaro"));
     QApplication::setDesktopFileName(QStringLiteral("kovaro"));
 
     const QString organisation = QString::fromUtf8(kovaro::kSettingsOrganisation);

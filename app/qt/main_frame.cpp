@@ -18,6 +18,9 @@
 #include "app/frame_layout.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
+#include "app/qt/pane_cycle.h"
+#include "app/qt/splitter_first_size.h"
+#include "views/qt/text_measure.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
 #include "views/qt/packet_tree_view.h"
@@ -42,6 +45,12 @@ QIcon ToolbarIcon(QStyle* style, int command)
     default:
         return {};
     }
+}
+
+// The tree's width before the user chose one: its longest node text fits.
+int DefaultTreeWidth(const QTreeView& tree)
+{
+    return FittedTreeWidth(MeasureIn(QFontMetrics(tree.font())), tree.indentation());
 }
 
 }  // namespace
@@ -69,14 +78,17 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     mainSplitter_->addWidget(logView_);
     mainSplitter_->addWidget(detailSplitter_);
     mainSplitter_->setChildrenCollapsible(false);
-    mainSplitter_->setStretchFactor(0, 0);
-    mainSplitter_->setStretchFactor(1, 1);
+    // A taller window shows more messages; the detail row keeps its height.
+    mainSplitter_->setStretchFactor(0, 1);
+    mainSplitter_->setStretchFactor(1, 0);
     setCentralWidget(mainSplitter_);
 
     const FrameLayout layout = LayoutFromWindowBlock(settings.window);
     resize(layout.windowWidth, layout.windowHeight);
     mainSplitter_->setSizes({layout.listRowHeight, FrameLayout::kDetailRowIdealHeight});
-    detailSplitter_->setSizes({layout.treeColumnWidth, std::max(1, layout.windowWidth - layout.treeColumnWidth)});
+    SplitterFirstSize::Apply(*mainSplitter_, layout.listRowHeight);
+    const int treeWidth = settings.windowStored ? layout.treeColumnWidth : DefaultTreeWidth(*treeView_);
+    detailSplitter_->setSizes({treeWidth, std::max(1, layout.windowWidth - treeWidth)});
 
     BuildMenusAndToolBar();
     statusBar()->showMessage(Q(kReadyText));
@@ -89,6 +101,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     connect(treeView_, &CPDPacketTreeView::selectionCodeChanged, this,
             [this](uint32_t code) { fieldListView_->Refill(treeView_->Model().Packet(), code); });
     app_.Session().SetDeleteContentsListener([this] { logView_->OnDeleteContents(); });
+    fieldListView_->setTabKeyNavigation(false);
+    InstallPaneCycle(*this, {logView_, treeView_, fieldListView_});
 
     UpdateAllViews();
     UpdateTitle();
@@ -232,7 +246,7 @@ void CMainFrame::FileOpen()
 {
     if (!SaveModified())
         return;
-    const QString path = dialogs_.OpenFileName(this, QString::fromStdString(app_.RecordFolder()));
+    const QString path = dialogs_.OpenFileName(this, QString::fromStdString(app_.Session().OpenFolder(app_.RecordFolder())));
     if (!path.isEmpty())
         OpenDocument(path);
 }
@@ -240,11 +254,16 @@ void CMainFrame::FileOpen()
 bool CMainFrame::OpenDocument(const QString& path)
 {
     const bool opened = app_.Session().Open(path.toStdString());
-    if (!opened)
+    if (!opened) {
+        statusBar()->showMessage(Q(kReadyText));
         dialogs_.ShowMessage(this, QStringLiteral("Failed to open document."));
+    }
     RebuildRecentFiles();
     UpdateAllViews();
     UpdateTitle();
+    // What reading the file found stays on the bar, damage included.
+    if (opened)
+        statusBar()->showMessage(QString::fromStdString(app_.Doc().Store().DecodeSummary()));
     return opened;
 }
 

@@ -96,6 +96,72 @@ TEST_F(DocumentSessionTest, UnreadableFileLeavesANewDocument)
     EXPECT_EQ(session_.Recent().Paths(), std::vector<std::string>{good});
 }
 
+// Runs a test body in another working folder and returns to the old one.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder) : old_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(old_); }
+
+private:
+    std::filesystem::path old_;
+};
+
+TEST_F(DocumentSessionTest, FileOpenedByARelativeNameSavesOntoItselfWithItsMarkers)
+{
+    Simulated("rel.kvr");
+    const std::string absolute = std::filesystem::canonical(dir_ / "rel.kvr").string();
+    {
+        WorkingFolder here(dir_);
+        ASSERT_TRUE(session_.Open("rel.kvr"));
+    }
+    // Every path the session keeps is absolute: the title, the recent list.
+    EXPECT_EQ(session_.Path(), absolute);
+    EXPECT_EQ(session_.Recent().Paths(), std::vector<std::string>{absolute});
+    EXPECT_EQ(doc_.Store().Path(), absolute);
+
+    ColumnTable columns = DefaultColumnInfo;
+    bool reverse = false;
+    LogListModel list(doc_, columns, reverse);
+    list.RebuildList();
+    list.SetContextRow(3);
+    ASSERT_TRUE(list.RunCommand(kCmdSetMarkerA));
+    // Save As with the offered name, spelt another way.
+    const std::string sameFile = (dir_ / "." / "rel.kvr").string();
+    ASSERT_TRUE(session_.Save(sameFile));
+
+    list.OnDeleteContents();
+    ASSERT_TRUE(session_.Open(absolute));
+    ASSERT_NE(doc_.Store().markerAPacket, nullptr);
+    EXPECT_EQ(doc_.Store().markerAPacket->index, 3);
+}
+
+TEST_F(DocumentSessionTest, StoreSavesOntoItsOwnFileWithoutCopying)
+{
+    const std::string path = Simulated("own.kvr");
+    ASSERT_TRUE(doc_.OpenDocument(path));
+    const auto size = std::filesystem::file_size(path);
+    doc_.markersChanged = true;
+    // Another spelling of the same file is the same file: no copy onto itself.
+    ASSERT_TRUE(doc_.SaveDocument((dir_ / "." / "own.kvr").string(), std::nullopt));
+    EXPECT_EQ(std::filesystem::file_size(path), size + 64);
+}
+
+TEST_F(DocumentSessionTest, OpenDialogStartsInTheFolderLastUsed)
+{
+    EXPECT_EQ(session_.OpenFolder("/records"), "/records");
+    std::filesystem::create_directories(dir_ / "sub");
+    const auto path = dir_ / "sub" / "a.kvr";
+    ASSERT_TRUE(testing::SimulateCapture(path, "vdm"));
+    ASSERT_TRUE(session_.Open(path.string()));
+    EXPECT_EQ(session_.OpenFolder("/records"), std::filesystem::canonical(dir_ / "sub").string());
+    // After New the recent list still remembers where the user went.
+    session_.New();
+    EXPECT_EQ(session_.OpenFolder("/records"), std::filesystem::canonical(dir_ / "sub").string());
+}
+
 TEST(RecentFiles, KeepsFourMostRecentFirst)
 {
     RecentFiles recent(4);

@@ -8,6 +8,8 @@
 #include "capture_fixture.h"
 #include "pd/message_types.h"
 #include "pd/packet_texts.h"
+#include "views/row_contrast.h"
+#include "views/row_copy.h"
 
 namespace kovaro {
 namespace {
@@ -186,16 +188,18 @@ TEST(FitText, CutsFromTheEndUntilTheRestAndDotsFit)
     EXPECT_EQ(FitText("", 0, 4, measure).text, "...");
 }
 
-TEST_F(LogListModelTest, FirstClickOnTheLeftmostHeaderSortsDescending)
+TEST_F(LogListModelTest, FirstClickOnTheLeftmostHeaderSortsAscending)
 {
     Build();
+    EXPECT_EQ(model_.sortColumn(), -1);  // nothing sorted yet
+    model_.SortByListColumn(0);
+    EXPECT_EQ(model_.sortColumn(), 0);
+    EXPECT_FALSE(model_.sortDescending());
+    EXPECT_EQ(model_.RowPacket(0)->index, 0);
     model_.SortByListColumn(0);
     EXPECT_TRUE(model_.sortDescending());
     for (int row = 1; row < model_.RowCount(); ++row)
         EXPECT_GT(model_.RowPacket(row - 1)->index, model_.RowPacket(row)->index);
-    model_.SortByListColumn(0);
-    EXPECT_FALSE(model_.sortDescending());
-    EXPECT_EQ(model_.RowPacket(0)->index, 0);
 }
 
 TEST_F(LogListModelTest, TimestampHeaderTogglesAscendingDescendingAscending)
@@ -277,6 +281,7 @@ TEST_F(GrowingCaptureTest, PacketsArrivingAfterASortGoToTheBottom)
     OpenFirstPart(6);
     const int before = model_.RowCount();
     ASSERT_GT(before, 3);
+    model_.SortByListColumn(0);
     model_.SortByListColumn(0);  // descending by number
     AppendRest();
     model_.AppendNewRows();
@@ -447,6 +452,76 @@ TEST_F(LogListModelTest, ResetRowsAreYellowUnlessAMarkerComesFirst)
     model_.SetContextRow(resetRow);
     model_.RunCommand(kCmdSetMarkerA);
     EXPECT_EQ(model_.RowBackground(resetRow), kRowMarkerA);
+}
+
+TEST(ReadableTextColour, KeepsColoursOfEnoughContrastAndElseTakesBlackOrWhite)
+{
+    EXPECT_NEAR(ContrastRatio({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio({255, 255, 255}, {0, 0, 0}), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio({100, 100, 255}, {100, 100, 255}), 1.0, 1e-9);
+    const Rgb black{0, 0, 0}, white{255, 255, 255};
+    const struct {
+        Rgb text, background, drawn;
+    } cases[] = {
+        {kTextSenderSide[1], kRowError, black},     // teal on red
+        {kTextSenderSide[2], kRowError, black},     // olive on red
+        {kTextSenderSide[0], kRowError, black},
+        {kTextSenderSide[1], kRowMarkerB, black},   // teal on pink
+        {kTextSenderSide[2], kRowSelected, black},  // olive on the selection
+        {kTextSenderSide[0], kRowSelected, black},
+        {kTextSenderSide[2], kRowMarkerA, black},
+        {kTextSenderSide[0], kRowOdd, kTextSenderSide[0]},  // the usual rows keep their colours
+        {kTextSenderSide[1], kRowEven, kTextSenderSide[1]},
+        {kTextSenderSide[2], kRowMarked, kTextSenderSide[2]},
+        {kTextNoEdges, kRowReset, kTextNoEdges},
+        {kTextSenderSide[0], kRowMarkerA, kTextSenderSide[0]},
+        {{40, 40, 40}, {0, 0, 60}, white},  // dark on dark turns white
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadableTextColour(c.text, c.background), c.drawn)
+            << int(c.text.r) << "," << int(c.text.g) << "," << int(c.text.b) << " on " << int(c.background.r) << ","
+            << int(c.background.g) << "," << int(c.background.b);
+}
+
+TEST_F(LogListModelTest, DrawnTextColourIsReadableOnTheRowsBackground)
+{
+    Build();
+    CCCPacket& p = *model_.RowPacket(3);
+    p.senderSide = 2;
+    const Rgb normal{0, 0, 0};
+    EXPECT_EQ(model_.RowDrawnTextColour(3, normal), kTextSenderSide[1]);
+    p.crcGood = false;  // an error row: red
+    EXPECT_EQ(model_.RowBackground(3), kRowError);
+    EXPECT_EQ(model_.RowDrawnTextColour(3, normal), (Rgb{0, 0, 0}));
+    p.senderSide = 0;  // the list's own colour stands, also when it is white
+    EXPECT_EQ(model_.RowDrawnTextColour(3, Rgb{255, 255, 255}), (Rgb{255, 255, 255}));
+}
+
+TEST_F(LogListModelTest, CopiesRowsAsCsvAndTabbedLinesOfTheShownColumns)
+{
+    Build();
+    // The list columns as the header shows them, "Timestamp" dragged first.
+    const std::vector<int> shown = {1, 0, 2};
+    const LogListModel::CopiedRows copied = model_.CopyRows({2, 0}, shown);
+    auto fields = [this](int row) {
+        return std::vector<std::string>{model_.CellText(row, 1), model_.CellText(row, 0), model_.CellText(row, 2)};
+    };
+    std::string csv, tabs;
+    for (int row : {0, 2}) {  // in list order, whatever order they were picked in
+        const auto f = fields(row);
+        csv += "\"" + f[0] + "\",\"" + f[1] + "\",\"" + f[2] + "\"\n";
+        tabs += f[0] + "\t" + f[1] + "\t" + f[2] + "\n";
+    }
+    EXPECT_EQ(copied.csv, csv);
+    EXPECT_EQ(copied.tabs, tabs);
+    EXPECT_TRUE(model_.CopyRows({}, shown).csv.empty());
+    EXPECT_TRUE(model_.CopyRows({-1, 999}, shown).csv.empty());
+}
+
+TEST(CopiedFields, QuotesAndSeparatorsInsideTextsStayFields)
+{
+    EXPECT_EQ(CsvField("a \"b\", c"), "\"a \"\"b\"\", c\"");
+    EXPECT_EQ(TabField("a\tb\nc"), "a b c");
 }
 
 TEST_F(LogListModelTest, TextColourBySenderSide)

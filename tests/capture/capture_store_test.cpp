@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 
 #include "../pd/packet_builder.h"
@@ -96,6 +98,96 @@ TEST_F(StoreTest, MissingFileLeavesAClearedStoreWithItsPath)
     EXPECT_FALSE(store.Load(Path("none.kvr")));
     EXPECT_EQ(store.Path(), Path("none.kvr"));
     EXPECT_EQ(store.PacketCount(), 0u);
+}
+
+TEST_F(StoreTest, AFileThatCannotBeReadIsNotReportedAsDecoded)
+{
+    EXPECT_FALSE(store.Load(Path("none.kvr")));
+    for (const std::string& text : status.texts)
+        EXPECT_EQ(text.find("Decode completed."), std::string::npos) << text;
+}
+
+// Bytes of a file with a few messages on both lines.
+std::vector<uint8_t> SoundFileBytes(const std::string& path)
+{
+    RecordBuilder b;
+    b.Sample(1000, 5000).StartEdges(1500);
+    for (int i = 0; i < 12; ++i) {
+        b.Burst(i % 2, 300, MessageWidths(test::kLineSop, kSourceCaps));
+        b.Sample(uint32_t(b.NowUs(0)), 5000);
+    }
+    b.WriteTo(path);
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+TEST_F(StoreTest, CountsTheBlocksItCouldNotUse)
+{
+    const std::string path = Path("sound.kvr");
+    const std::vector<uint8_t> sound = SoundFileBytes(path);
+    ASSERT_TRUE(store.Load(path));
+    EXPECT_EQ(store.UnusableBlocks(), 0u);  // waiting for the first anchor is no loss
+    EXPECT_EQ(status.texts.back(), "Decode completed.");
+    const size_t packets = store.PacketCount();
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        uint64_t atLeast;
+        uint64_t atMost;
+    };
+    const auto edgeBlockAt = [](const std::vector<uint8_t>& bytes, int nth) {
+        int seen = 0;
+        for (size_t at = 2 * kBlockSize; at + kBlockSize <= bytes.size(); at += kBlockSize)
+            if (KindOfBlock(&bytes[at]) == BlockKind::Edges && seen++ == nth)
+                return at;
+        return size_t(0);
+    };
+    const Case cases[] = {
+        {"cut inside a block", [](auto& b) { b.resize(b.size() - 40); }, 1, 1},
+        {"one edge block lost",
+         [&](auto& b) {
+             const size_t at = edgeBlockAt(b, 20);
+             b.erase(b.begin() + ptrdiff_t(at), b.begin() + ptrdiff_t(at + kBlockSize));
+         },
+         1, 9},
+        {"a sample block claims 15 records", [](auto& b) { b[2 * kBlockSize] = 0x0F; }, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = sound;
+        c.damage(bytes);
+        WriteBytes(Path("damaged.kvr"), bytes);
+        status.texts.clear();
+        ASSERT_TRUE(store.Load(Path("damaged.kvr")));
+        EXPECT_GE(store.UnusableBlocks(), c.atLeast);
+        EXPECT_LE(store.UnusableBlocks(), c.atMost);
+        EXPECT_LE(store.PacketCount(), packets);
+        const std::string expected =
+            store.UnusableBlocks() == 1
+                ? std::string("Decode completed. 1 block was skipped or unreadable.")
+                : "Decode completed. " + std::to_string(store.UnusableBlocks()) + " blocks were skipped or unreadable.";
+        EXPECT_EQ(status.texts.back(), expected);
+        EXPECT_EQ(store.DecodeSummary(), expected);
+    }
+
+    // Random bytes behind the two leading blocks.
+    std::vector<uint8_t> bytes(sound.begin(), sound.begin() + 2 * kBlockSize);
+    std::mt19937 random(5);
+    for (int i = 0; i < 64 * 100; ++i)
+        bytes.push_back(uint8_t(random()));
+    WriteBytes(Path("random.kvr"), bytes);
+    store.Load(Path("random.kvr"));
+    EXPECT_GT(store.UnusableBlocks(), 20u);
+    // A clear forgets the count.
+    store.Clear();
+    EXPECT_EQ(store.UnusableBlocks(), 0u);
 }
 
 TEST_F(StoreTest, PacketsBeforeTheFirstSampleAreDropped)

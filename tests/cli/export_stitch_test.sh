@@ -30,6 +30,9 @@ check "the header starts with the time" test "$(head -c 15 cap_export.csv)" = '"
 check "a record-file slice" test "$("$cli" export cap.kvr --kvr --from packet:2 --to packet:5 2>/dev/null)" = "cap_export.kvr"
 check "the slice opens" "$cli" info cap_export.kvr
 check "the slice is whole blocks" test $(( $(stat -c %s cap_export.kvr) % 64 )) = 0
+check "a sound file has no unusable blocks" test "$("$cli" info cap.kvr | grep '^unusable blocks' | awk '{print $3}')" = 0
+head -c 5000 cap.kvr >cut.kvr
+check "a cut file tells of its unreadable end" test "$("$cli" info cut.kvr | grep '^unusable blocks' | awk '{print $3}')" = 1
 
 check "an unset marker is an error" test "$(status_of "$cli" export cap.kvr --from marker:A)" = 1
 check "a bad bound is an error" test "$(status_of "$cli" export cap.kvr --to packet:x)" = 1

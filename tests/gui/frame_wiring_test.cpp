@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,7 +208,7 @@ TEST_F(FrameTest, ContextMenuMarkersSaveAndReload)
 
     dialogs_.openName = copy;
     frame_->FileOpen();
-    EXPECT_EQ(dialogs_.openFolders.value(0), QString::fromStdString(app_->RecordFolder()));
+    EXPECT_EQ(dialogs_.openFolders.value(0), QFileInfo(copy).absolutePath());  // where the last file went
     ASSERT_GT(list.model()->rowCount(), 5);
     EXPECT_EQ(list.model()->index(3, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(255, 128, 0));
     EXPECT_EQ(list.model()->index(5, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(200, 200, 0));
@@ -298,9 +299,13 @@ TEST_F(FrameTest, HeaderClicksSortAndFontApplies)
     CKvLogView& list = frame_->LogView();
     const int rows = list.model()->rowCount();
     list.horizontalHeader()->sectionClicked(0);
-    EXPECT_EQ(list.model()->index(0, 0).data().toString(), QString::number(rows - 1));
-    list.SortByHeader(0);
     EXPECT_EQ(list.model()->index(0, 0).data().toString(), "0");
+    EXPECT_EQ(list.horizontalHeader()->sortIndicatorSection(), 0);
+    EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+    list.SortByHeader(0);
+    EXPECT_EQ(list.model()->index(0, 0).data().toString(), QString::number(rows - 1));
+    EXPECT_EQ(list.horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_TRUE(list.horizontalHeader()->isSortIndicatorShown());
 
     // The user's widths and column order stay through a sort.
     list.horizontalHeader()->resizeSection(7, 222);

@@ -1,6 +1,10 @@
 #include "views/qt/kv_log_view.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
@@ -9,12 +13,20 @@
 #include <QStyleOptionFocusRect>
 
 #include "app/command_table.h"
+#include "views/qt/elided_tool_tip.h"
+#include "views/qt/text_measure.h"
 
 namespace kovaro {
 
 namespace {
 
 QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
+Rgb ToRgb(const QColor& c) { return Rgb{uint8_t(c.red()), uint8_t(c.green()), uint8_t(c.blue())}; }
+
+// The label (list column 0) is inset by 2 pixels on each side and fitted
+// with a margin of 4; the other cells by 6 and 12.
+int CellInset(int column) { return column == 0 ? 2 : 6; }
+int CellMargin(int column) { return column == 0 ? 4 : 12; }
 
 // Context menu "LogView", in menu order; 0 opens the origin submenu.
 struct MenuItem {
@@ -50,8 +62,8 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return ToQColor(list_.RowBackground(row));
     case Qt::ForegroundRole:
-        if (const auto colour = list_.RowTextColour(row))
-            return ToQColor(*colour);
+        if (list_.RowTextColour(row))
+            return ToQColor(list_.RowDrawnTextColour(row, Rgb{0, 0, 0}));
         return {};
     default:
         return {};
@@ -114,20 +126,18 @@ void LogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         return;
     painter->save();
     painter->fillRect(option.rect, ToQColor(list.RowBackground(row)));
-    const auto colour = list.RowTextColour(row);
+    const Rgb textColour = list.RowDrawnTextColour(row, ToRgb(option.palette.color(QPalette::Text)));
     const QFontMetrics metrics(option.font);
     const bool label = column == 0;
-    const QRect rect = option.rect.adjusted(label ? 2 : 6, 0, label ? -2 : -6, 0);
+    const QRect rect = option.rect.adjusted(CellInset(column), 0, -CellInset(column), 0);
     const FittedText fitted =
-        FitText(list.CellText(row, column), rect.width(), label ? 4 : 12, [&metrics](std::string_view s) {
-            return metrics.horizontalAdvance(QString::fromUtf8(s.data(), qsizetype(s.size())));
-        });
+        FitText(list.CellText(row, column), rect.width(), CellMargin(column), MeasureIn(metrics));
     const QString text = QString::fromStdString(fitted.text);
     const int textWidth = metrics.horizontalAdvance(text);
     if (!label && list.FindMatchColumn(row) == list.ListColumnId(column))
         painter->fillRect(QRect(rect.left(), rect.top(), textWidth, rect.height()), QColor(0, 255, 0));
     painter->setFont(option.font);
-    painter->setPen(colour ? ToQColor(*colour) : option.palette.color(QPalette::Text));
+    painter->setPen(ToQColor(textColour));
     painter->drawText(rect, int(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine), text);
     if (label && view_.hasFocus() && view_.currentIndex().row() == row) {
         QStyleOptionFocusRect focus;
@@ -136,6 +146,25 @@ void LogRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         view_.style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, &view_);
     }
     painter->restore();
+}
+
+QSize LogRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QFontMetrics metrics(option.font);
+    const QString text = QString::fromStdString(view_.Model().CellText(index.row(), index.column()));
+    return QSize(metrics.horizontalAdvance(text) + 2 * CellInset(index.column()) + CellMargin(index.column()) + kGridLine,
+                 metrics.height() + 4);
+}
+
+bool LogRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                               const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const int column = index.column();
+    const QString text = QString::fromStdString(view_.Model().CellText(index.row(), column));
+    return ShowToolTipWhenCut(event, view, QFontMetrics(option.font), text,
+                              option.rect.width() - 2 * CellInset(column) - CellMargin(column));
 }
 
 CKvLogView::CKvLogView(CKvDoc& doc, const ColumnTable& columns, const bool& reverseCurrent, QWidget* parent)
@@ -162,9 +191,14 @@ CKvLogView::CKvLogView(CKvDoc& doc, const ColumnTable& columns, const bool& reve
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    // Tab leaves the list for the next pane instead of walking its cells.
+    setTabKeyNavigation(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CKvLogView::SortByHeader);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) { OnCurrentChanged(current); });
+    // The selection, not the current cell, decides the selected row: Qt sets
+    // a current cell on focus without the user choosing a row.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionChanged(); });
     connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (CCCPacket* packet = list_.RowPacket(index.row()))
             emit packetDoubleClicked(packet);
@@ -181,6 +215,7 @@ void CKvLogView::SyncWidget()
         for (int i = 0; i < list_.ListColumnCount(); ++i)
             horizontalHeader()->resizeSection(i, list_.ColumnWidth(i));
     }
+    ShowSortIndicator();
     ApplySelection();
 }
 
@@ -201,11 +236,49 @@ void CKvLogView::ApplySelection()
     applying_ = false;
 }
 
-void CKvLogView::OnCurrentChanged(const QModelIndex& current)
+void CKvLogView::OnSelectionChanged()
 {
     if (applying_)
         return;
-    list_.Select(current.isValid() ? current.row() : -1);
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    list_.Select(rows.isEmpty() ? -1 : rows.first().row());
+}
+
+void CKvLogView::ShowSortIndicator()
+{
+    const int column = list_.sortColumn();
+    horizontalHeader()->setSortIndicator(column, list_.sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void CKvLogView::CopySelectedRows()
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows())
+        rows.push_back(index.row());
+    // The shown columns in the order the header shows them.
+    std::vector<int> columns;
+    for (int visual = 0; visual < horizontalHeader()->count(); ++visual) {
+        const int logical = horizontalHeader()->logicalIndex(visual);
+        if (!horizontalHeader()->isSectionHidden(logical))
+            columns.push_back(logical);
+    }
+    const LogListModel::CopiedRows copied = list_.CopyRows(rows, columns);
+    if (copied.csv.empty())
+        return;
+    auto* mime = new QMimeData;
+    mime->setText(QString::fromStdString(copied.tabs));
+    mime->setData(QStringLiteral("text/csv"), QByteArray::fromStdString(copied.csv));
+    QApplication::clipboard()->setMimeData(mime);
+}
+
+void CKvLogView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        CopySelectedRows();
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void CKvLogView::OnUpdate(bool liveRecording, bool autoScroll)
@@ -308,8 +381,8 @@ QMenu* CKvLogView::ContextMenuFor(int row)
 
 void CKvLogView::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The row comes from the right-button press; a menu key opens it for no row.
-    const int row = event->reason() == QContextMenuEvent::Mouse ? list_.contextRow() : -1;
+    // The row comes from the right-button press; the menu key acts on the current row.
+    const int row = event->reason() == QContextMenuEvent::Mouse ? list_.contextRow() : currentIndex().row();
     ContextMenuFor(row)->popup(event->globalPos());
 }
 

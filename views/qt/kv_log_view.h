@@ -48,6 +48,12 @@ class LogRowDelegate : public QStyledItemDelegate {
 public:
     explicit LogRowDelegate(CKvLogView& view);
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Wide enough for the whole text with the cell's margins, so that a
+    // double click on a header divider fits the column.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A cut text shows whole as the cell's tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
     CKvLogView& view_;
@@ -87,6 +93,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ScrollTo(int row) override;
@@ -95,7 +102,10 @@ private:
     void ShowMessage(const std::string& text) override;
     void SyncWidget();
     void ApplySelection();
-    void OnCurrentChanged(const QModelIndex& current);
+    void OnSelectionChanged();
+    void ShowSortIndicator();
+    // Ctrl+C: the selected rows as CSV lines and as tab-separated text.
+    void CopySelectedRows();
 
     LogListModel list_;
     LogTableModel table_;

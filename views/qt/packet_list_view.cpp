@@ -2,6 +2,9 @@
 
 #include <QHeaderView>
 
+#include "views/qt/elided_tool_tip.h"
+#include "views/qt/text_measure.h"
+
 namespace kovaro {
 
 CPDPacketListView::CPDPacketListView(QWidget* parent) : QTableWidget(parent)
@@ -11,8 +14,10 @@ CPDPacketListView::CPDPacketListView(QWidget* parent) : QTableWidget(parent)
     for (const FieldListColumn& column : kFieldListColumns)
         titles << QString::fromUtf8(column.title.data(), qsizetype(column.title.size()));
     setHorizontalHeaderLabels(titles);
+    const auto widths = FittedFieldListWidths(MeasureIn(fontMetrics()));
     for (int i = 0; i < kFieldColumnCount; ++i)
-        horizontalHeader()->resizeSection(i, kFieldListColumns[size_t(i)].width);
+        horizontalHeader()->resizeSection(i, widths[size_t(i)]);
+    setItemDelegate(new ElidedToolTipDelegate(this));
     horizontalHeader()->setSectionsMovable(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     horizontalHeader()->setStretchLastSection(false);

@@ -2,6 +2,8 @@
 
 #include <QHeaderView>
 
+#include "views/qt/elided_tool_tip.h"
+
 namespace kovaro {
 
 namespace {
@@ -17,6 +19,7 @@ CPDPacketTreeView::CPDPacketTreeView(QWidget* parent) : QTreeWidget(parent)
     setDragDropMode(QAbstractItemView::NoDragDrop);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformRowHeights(true);
+    setItemDelegate(new ElidedToolTipDelegate(this));
     // The selection stays as visible when the tree loses the focus.
     QPalette p = palette();
     p.setColor(QPalette::Inactive, QPalette::Highlight, p.color(QPalette::Active, QPalette::Highlight));

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "interop/logic_capture_file.h"
+
 namespace kovaro {
 
 void RecentFiles::Add(const std::string& path)
@@ -60,6 +62,17 @@ std::string DocumentSession::OpenFolder(const std::string& recordFolder) const
     return std::filesystem::path(last).parent_path().string();
 }
 
+DocumentSession::~DocumentSession() { DropConverted(); }
+
+void DocumentSession::DropConverted()
+{
+    if (converted_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove(converted_, ignored);
+    converted_.clear();
+}
+
 void DocumentSession::New()
 {
     if (deleteContents_)
@@ -69,6 +82,7 @@ void DocumentSession::New()
     path_.clear();
     writtenCopy_.clear();
     followsRecording_ = false;
+    DropConverted();
 }
 
 void DocumentSession::BeginRecording()
@@ -84,14 +98,30 @@ bool DocumentSession::Open(const std::string& given)
         deleteContents_();
     writtenCopy_.clear();
     followsRecording_ = false;
-    if (!doc_.OpenDocument(path)) {
+    DropConverted();
+    auto fail = [&] {
         doc_.DeleteContents();
         doc_.modified = false;
         path_.clear();
         recent_.Remove(path);
         recent_.Remove(given);  // an entry written before names were kept absolute
         return false;
+    };
+    if (interop::IsLogicCaptureFile(path)) {
+        doc_.DeleteContents();
+        const std::string record = interop::ConvertedRecordPath();
+        if (!interop::ImportCapture(path, {}, record) || !doc_.OpenDocument(record)) {
+            std::error_code ignored;
+            std::filesystem::remove(record, ignored);
+            return fail();
+        }
+        converted_ = record;
+        path_.clear();
+        recent_.Add(path);
+        return true;
     }
+    if (!doc_.OpenDocument(path))
+        return fail();
     path_ = path;
     recent_.Add(path);
     return true;

@@ -31,6 +31,9 @@ private:
 class DocumentSession {
 public:
     explicit DocumentSession(CKvDoc& doc, size_t recentCount = 4) : doc_(doc), recent_(recentCount) {}
+    ~DocumentSession();
+    DocumentSession(const DocumentSession&) = delete;
+    DocumentSession& operator=(const DocumentSession&) = delete;
 
     // Runs before the document's contents are deleted (new and open), so
     // that the views drop their references to the packets first.
@@ -41,13 +44,18 @@ public:
     // new name once the recording's file is attached.
     void BeginRecording();
     // False when the file cannot be read: the document is then new again and
-    // the file leaves the recent list.
+    // the file leaves the recent list. A logic analyzer's capture (.sr, .vcd)
+    // is converted into a record file of its own and opens as a new document,
+    // so that Save asks where to write the record file.
     bool Open(const std::string& path);
     // Saves to `target` (the title's path for Save, a new name for Save As).
     bool Save(const std::string& target);
 
     // Set once a record file was opened or saved: Save has a target.
-    bool HasFile() const { return (followsRecording_ || !path_.empty()) && !doc_.Store().Path().empty(); }
+    bool HasFile() const
+    {
+        return (followsRecording_ || !path_.empty() || !converted_.empty()) && !doc_.Store().Path().empty();
+    }
     const std::string& Path() const { return path_; }
     bool Modified() const { return doc_.modified; }
     RecentFiles& Recent() { return recent_; }
@@ -65,6 +73,10 @@ private:
     std::string writtenCopy_;
     RecentFiles recent_;
     std::function<void()> deleteContents_;
+    // The record file a logic capture was converted into, until it is saved
+    // under a name of the user's or the document is closed.
+    std::string converted_;
+    void DropConverted();
 };
 
 }  // namespace kovaro

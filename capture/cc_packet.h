@@ -47,6 +47,10 @@ struct CCCPacket {
     // Time
     uint64_t startTimeAbs = 0;
     uint64_t relTimeUs = 0;
+    // The first edge on the channel's edge counter clock (ticks, never
+    // wrapping): with the widths it places every edge exactly, finer than
+    // the microseconds of startTimeAbs.
+    uint64_t startTick = 0;
 
     // Supply snapshot
     bool hasVbusInfo = false;

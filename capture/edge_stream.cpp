@@ -252,6 +252,7 @@ CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset,
     CCCPacket& p = *ch.open;
     p.store = store_;
     p.startTimeAbs = RefTime(ch);
+    p.startTick = ch.tickPos;
     p.channel = channel;
     p.tickDivisor = tickDivisor_;
     p.firstBlockOffset = fileOffset;

@@ -67,6 +67,7 @@ int RunRecord(const RecordOptions& options);
 struct ExportOptions {
     std::string path;
     bool kvr = false;          // a record-file slice instead of CSV
+    bool sr = false;           // the whole capture as a sigrok session
     std::string from = "top";  // top, packet:N or marker:A|B|O|X
     std::string to = "end";    // end, packet:N or marker:A|B|O|X
     std::optional<ExportItems> items;  // default: PD messages when there are packets
@@ -83,5 +84,14 @@ struct StitchOptions {
     std::string output;   // empty for the default name in the base's folder
 };
 int RunStitch(const StitchOptions& options);
+
+// A logic analyzer's capture of the CC lines (.sr or .vcd) into a record file.
+struct ImportCommandOptions {
+    std::string input;
+    std::string output;
+    std::optional<std::string> cc1;  // channel names; by default CC1/CC2 or the BMC-looking ones
+    std::optional<std::string> cc2;
+};
+int RunImport(const ImportCommandOptions& options);
 
 }  // namespace kovaro::cli

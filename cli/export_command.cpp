@@ -1,5 +1,6 @@
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "export/kvr_export.h"
 #include "export/marker_choice.h"
 #include "file_job_runner.h"
+#include "interop/sigrok_session_writer.h"
 #include "load_capture.h"
 #include "output_check.h"
 #include "terminal_status.h"
@@ -176,10 +178,30 @@ int Export(const ExportOptions& o, std::string& output)
     return ExitStatusOf(result);
 }
 
+int ExportSigrokSession(const ExportOptions& o)
+{
+    std::string output = o.output;
+    if (output.empty()) {
+        output = o.path;
+        if (output.size() >= 4 && std::filesystem::path(output).extension() == ".kvr")
+            output.resize(output.size() - 4);
+        output += "_export.sr";
+    }
+    const std::string error = interop::WriteSigrokSession(o.path, output);
+    if (!error.empty()) {
+        std::fprintf(stderr, "kovaro-cli: cannot export '%s' as a sigrok session: %s\n", o.path.c_str(), error.c_str());
+        return 1;
+    }
+    std::printf("%s\n", output.c_str());
+    return 0;
+}
+
 }  // namespace
 
 int RunExport(const ExportOptions& options)
 {
+    if (options.sr)
+        return ExportSigrokSession(options);
     std::string output;
     const int status = Export(options, output);
     if (status == 0)

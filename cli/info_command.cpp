@@ -7,6 +7,7 @@
 #include "capture/record_file_header.h"
 #include "capture/text_format.h"
 #include "commands.h"
+#include "interop/import_note.h"
 #include "load_capture.h"
 #include "output_check.h"
 #include "terminal_status.h"
@@ -144,6 +145,8 @@ int RunInfo(const std::string& path)
     PrintFileBytes(error ? store.DecodePos() : fileBytes, store);
     if (const auto summary = ReadRecordFileSummary(path))
         PrintHeader(*summary, store.DecodePos());
+    if (const auto note = interop::ReadImportNote(path))
+        Line("converted", interop::ImportNoteText(*note));
     PrintCapture(store);
     PrintPacketStats(store.packetStats());
     return FinishOutput(0);

@@ -103,10 +103,11 @@ int main(int argc, char** argv)
     CLI::Option* csvFlag = exportCommand->add_flag("--csv", csv, "write CSV (the default)");
     CLI::Option* kvrFlag = exportCommand->add_flag("--kvr", exportOptions.kvr, "write a record-file slice");
     csvFlag->excludes(kvrFlag);
-    exportCommand->add_option("--from", exportOptions.from, "start: top, packet:N or marker:A|B|O|X")
-        ->capture_default_str();
-    exportCommand->add_option("--to", exportOptions.to, "end: end, packet:N or marker:A|B|O|X")
-        ->capture_default_str();
+    CLI::Option* fromOption =
+        exportCommand->add_option("--from", exportOptions.from, "start: top, packet:N or marker:A|B|O|X")
+            ->capture_default_str();
+    CLI::Option* toOption = exportCommand->add_option("--to", exportOptions.to, "end: end, packet:N or marker:A|B|O|X")
+                                ->capture_default_str();
     CLI::Option* itemsOption =
         exportCommand
             ->add_option("--items", exportOptions.items,
@@ -122,6 +123,10 @@ int main(int argc, char** argv)
                                                    "write the VBUS and CC currents with the opposite sign");
     for (CLI::Option* csvOnly : {itemsOption, allColumns, supply, reverse})
         csvOnly->excludes(kvrFlag);
+    CLI::Option* srFlag = exportCommand->add_flag(
+        "--sr", exportOptions.sr, "write the whole capture as a sigrok session (CC lines as logic, supply as analog)");
+    for (CLI::Option* other : {csvFlag, kvrFlag, fromOption, toOption, itemsOption, allColumns, supply, reverse})
+        srFlag->excludes(other);
     exportCommand->add_option("-o,--output", exportOptions.output,
                               "file to write; default: the record file's name with _export and the type's extension");
 
@@ -139,8 +144,19 @@ int main(int argc, char** argv)
                            "decode packets only as the plain bit recovery reads them, without the second reading "
                            "for damaged pulse trains");
 
+    ImportCommandOptions importOptions;
+    CLI::App* importCommand =
+        app.add_subcommand("import", "Turn a logic analyzer's capture of the CC lines into a record file");
+    importCommand->add_option("CAPTURE", importOptions.input, "sigrok session (.sr) or value change dump (.vcd)")
+        ->required();
+    importCommand->add_option("-o,--output", importOptions.output, "record file to write")->required();
+    importCommand->add_option("--cc1", importOptions.cc1, "channel that carries CC1 (default: CC1, or BMC traffic)");
+    importCommand->add_option("--cc2", importOptions.cc2, "channel that carries CC2 (default: CC2, or BMC traffic)");
+
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
+    if (*importCommand)
+        return RunImport(importOptions);
     if (*devices)
         return RunDevices();
     if (*record)

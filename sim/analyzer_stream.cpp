@@ -74,6 +74,12 @@ void AnalyzerStream::AddEdges(int channel, std::span<const double> edgeNs)
         channels_[size_t(channel)].AddEdgeTick(TickAt(t));
 }
 
+void AnalyzerStream::AddEdgeTicks(int channel, std::span<const uint64_t> ticks)
+{
+    for (uint64_t t : ticks)
+        channels_[size_t(channel)].AddEdgeTick(t);
+}
+
 void AnalyzerStream::Produce(uint64_t untilNs, std::vector<uint8_t>& out)
 {
     const uint64_t limit = TickAt(double(untilNs));

@@ -46,6 +46,9 @@ public:
     // Edge times in nanoseconds since the stream start, increasing per channel.
     // They must be added before the stream has been produced past them.
     void AddEdges(int channel, std::span<const double> edgeNs);
+    // The same on the edge counter's own clock (TickAt(0) is the stream start),
+    // for edges that already sit on ticks.
+    void AddEdgeTicks(int channel, std::span<const uint64_t> ticks);
 
     // Appends every block that is complete at `untilNs` after the start.
     void Produce(uint64_t untilNs, std::vector<uint8_t>& out);

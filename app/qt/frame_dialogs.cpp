@@ -6,6 +6,7 @@
 
 #include "app/command_table.h"
 #include "app/font_description.h"
+#include "interop/logic_capture_file.h"
 
 namespace kovaro {
 
@@ -33,7 +34,9 @@ void QtFrameDialogs::ShowMessage(QWidget* parent, const QString& text)
 
 QString QtFrameDialogs::OpenFileName(QWidget* parent, const QString& folder)
 {
-    return QFileDialog::getOpenFileName(parent, {}, folder, Filter());
+    const QString captures =
+        QString::fromUtf8(interop::kLogicCaptureFilter.data(), qsizetype(interop::kLogicCaptureFilter.size()));
+    return QFileDialog::getOpenFileName(parent, {}, folder, Filter() + QStringLiteral(";;") + captures);
 }
 
 QString QtFrameDialogs::SaveFileName(QWidget* parent, const QString& suggested)

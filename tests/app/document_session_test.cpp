@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/command_table.h"
 #include "app/frame_layout.h"
+#include "interop/sigrok_session_writer.h"
 #include "capture_fixture.h"
 #include "views/log_list_model.h"
 
@@ -280,6 +283,50 @@ TEST(FrameLayout, StoredSizesStayWithinAScreen)
     EXPECT_EQ(block.windowWidth, 1300);
     EXPECT_EQ(block.listRowHeight, 250);
     EXPECT_EQ(block.treeColumnWidth, 180);
+}
+
+}  // namespace
+}  // namespace kovaro
+
+namespace kovaro {
+namespace {
+
+class LogicCaptureOpenTest : public testing::CaptureTest {
+protected:
+    DocumentSession session_{doc_};
+};
+
+TEST_F(LogicCaptureOpenTest, SessionOpensConvertedAsANewDocumentThatSavesAsARecordFile)
+{
+    const auto record = dir_ / "a.kvr";
+    ASSERT_TRUE(testing::SimulateCapture(record, "spr"));
+    const auto session = dir_ / "a.SR";
+    ASSERT_EQ(interop::WriteSigrokSession(record, session), "");
+    CKvDoc original;
+    ASSERT_TRUE(original.OpenDocument(record.string()));
+
+    ASSERT_TRUE(session_.Open(session.string()));
+    EXPECT_TRUE(session_.Path().empty());
+    EXPECT_TRUE(session_.HasFile());
+    EXPECT_EQ(doc_.Store().PacketCount(), original.Store().PacketCount());
+    EXPECT_EQ(session_.Recent().Paths(), (std::vector<std::string>{session.string()}));
+
+    const std::string saved = (dir_ / "b.kvr").string();
+    ASSERT_TRUE(session_.Save(saved));
+    EXPECT_EQ(session_.Path(), saved);
+    CKvDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocument(saved));
+    EXPECT_EQ(reopened.Store().PacketCount(), original.Store().PacketCount());
+
+    const std::string converted = doc_.Store().Path();
+    session_.New();
+    EXPECT_FALSE(std::filesystem::exists(converted));
+
+    // A capture without CC traffic is refused and leaves a new document.
+    const auto empty = dir_ / "empty.vcd";
+    std::ofstream(empty) << "$timescale 1ns $end $var wire 1 ! d0 $end $enddefinitions $end #0 0!\n";
+    EXPECT_FALSE(session_.Open(empty.string()));
+    EXPECT_FALSE(session_.HasFile());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ constexpr CommandSpec kMenu[] = {
     {kCmdAppExit, MenuPopup::File, "E&xit", "", true, false},
     {kCmdMessageAutoScroll, MenuPopup::PdMessage, "&Auto Scroll", "", false, true},
     {kCmdMessageFontSettings, MenuPopup::PdMessage, "Font Settings", "", true, false},
+    {kCmdInstallDriver, MenuPopup::Help, "Install PD Kovaro Driver", "", false, false},
 };
 
 constexpr int kToolbar[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSaveAs, 0, kCmdMessageAutoScroll};
@@ -87,6 +88,8 @@ bool CommandEnabled(int id, const FrameState& state)
     case kCmdFileSave:
     case kCmdFileSaveAs:
         return !state.recording && state.documentHasFile;
+    case kCmdInstallDriver:
+        return !state.analyzerOpen;
     default:
         return FindCommand(id) != nullptr;
     }

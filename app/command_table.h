@@ -20,9 +20,10 @@ enum FrameCommand : int {
     kCmdAppExit = 57665,
     kCmdMessageAutoScroll = 32805,
     kCmdMessageFontSettings = 32869,
+    kCmdInstallDriver = 32867,
 };
 
-enum class MenuPopup : uint8_t { File, View, PdMessage };
+enum class MenuPopup : uint8_t { File, View, PdMessage, Help };
 
 struct CommandSpec {
     int id;
@@ -51,6 +52,7 @@ std::optional<CommandPrompt> PromptOf(int id);
 struct FrameState {
     bool recording = false;  // the analyzer is open and a recording runs
     bool documentHasFile = false;
+    bool analyzerOpen = false;
 };
 bool CommandEnabled(int id, const FrameState& state);
 

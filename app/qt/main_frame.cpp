@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -92,6 +93,8 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
 
     UpdateAllViews();
     UpdateTitle();
+    // Stands for the first tick of the capture timer: no analyzer is opened yet.
+    QTimer::singleShot(1000, this, [this] { OfferDriverInstall(State().analyzerOpen); });
 }
 
 CMainFrame::~CMainFrame() { app_.Session().SetDeleteContentsListener(nullptr); }
@@ -101,9 +104,13 @@ void CMainFrame::BuildMenusAndToolBar()
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     QMenu* message = menuBar()->addMenu(QStringLiteral("PD &Message"));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     fileMenu_ = file;
     for (const CommandSpec& spec : MenuCommands()) {
-        QMenu* menu = spec.popup == MenuPopup::File ? file : spec.popup == MenuPopup::View ? view : message;
+        QMenu* menu = spec.popup == MenuPopup::File        ? file
+                      : spec.popup == MenuPopup::View      ? view
+                      : spec.popup == MenuPopup::PdMessage ? message
+                                                           : help;
         if (spec.separatorBefore)
             menu->addSeparator();
         QString label = QString::fromUtf8(spec.label);
@@ -213,6 +220,9 @@ void CMainFrame::RunCommand(int command)
         break;
     case kCmdMessageFontSettings:
         ChooseListFont();
+        break;
+    case kCmdInstallDriver:
+        LaunchDriverInstaller();
         break;
     default:
         break;

@@ -41,11 +41,23 @@ public:
     }
     QString SaveFileName(QWidget*, const QString&) override { return saveName; }
     std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
+    DriverQuestionAnswer AskDriverInstall(QWidget*) override
+    {
+        ++driverQuestions;
+        return driverAnswer;
+    }
+    void StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        started.push_back(program + " " + arguments.join(' '));
+    }
 
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
     QString openName, saveName;
     std::optional<QFont> font;
     QStringList questions, messages, openFolders;
+    DriverQuestionAnswer driverAnswer;
+    int driverQuestions = 0;
+    QStringList started;
 };
 
 class FrameTest : public ::testing::Test {

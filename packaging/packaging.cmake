@@ -4,11 +4,12 @@
 include(GNUInstallDirs)
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
 set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/kovaro)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 install(FILES ${PROJECT_SOURCE_DIR}/resources/kovaro.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${packaging_dir}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging_dir}/copyright DESTINATION ${doc_folder})
 
 # Debian wants the changelog and man pages compressed without a time stamp.
 find_program(GZIP_PROGRAM gzip REQUIRED)
@@ -17,7 +18,7 @@ add_custom_command(OUTPUT ${packaging_out}/changelog.gz
   COMMAND ${GZIP_PROGRAM} -9nkf ${packaging_out}/changelog
   DEPENDS ${packaging_out}/changelog)
 set(doc_outputs ${packaging_out}/changelog.gz)
-install(FILES ${packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${packaging_out}/changelog.gz DESTINATION ${doc_folder})
 
 # The man page of kovaro-cli is its --help, so the two never disagree.
 find_program(HELP2MAN_PROGRAM help2man)
@@ -39,8 +40,14 @@ set(CPACK_PACKAGE_NAME kovaro)
 set(CPACK_PACKAGE_VENDOR "Kovaro developers")
 set(CPACK_PACKAGE_CONTACT "Kovaro developers <dev@kovaro.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "host software of the PD Kovaro USB Power Delivery analyzer")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kovaro records the stream of the PD Kovaro analyzer, which sits in line on a USB Type-C cable, into\nrecord files, rebuilds the USB Power Delivery messages from the raw CC edge timing and shows\nthem as a message list, a decoded field tree and field list. kovaro-cli decodes, exports and\nstitches record files on the terminal. kovinstaller and the packaged udev rule let the\nlogged-in user open the analyzer without root.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Kovaro records the stream of the PD Kovaro analyzer, which sits in line on
+a USB Type-C cable, into record files, rebuilds the USB Power Delivery
+messages from the raw CC edge timing and shows them as a message list, a
+decoded field tree and a field list. kovaro-cli decodes, exports and
+stitches record files on the terminal. The packaged udev rule, or
+kovinstaller without the package, lets the logged-in user open the
+analyzer without root.]])
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

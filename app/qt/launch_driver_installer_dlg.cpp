@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -24,11 +25,14 @@ CLaunchDriverInstallerDlg::CLaunchDriverInstallerDlg(QWidget* parent) : QDialog(
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    auto* row = new QHBoxLayout;
+    row->addWidget(doNotAsk_);
+    row->addSpacing(16);
+    row->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text);
     layout->addSpacing(8);
-    layout->addWidget(buttons);
-    layout->addWidget(doNotAsk_);
+    layout->addLayout(row);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

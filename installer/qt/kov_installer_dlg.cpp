@@ -93,8 +93,7 @@ int CKovInstallerDlg::ExitStatus() const
     return finished_.load(std::memory_order_acquire) && outcome_.Succeeded() ? 0 : 1;
 }
 
-// Escape and the window's close button end the program only before the start;
-// afterwards the outcome is waited for and told.
+// Once started, the outcome is waited for and told.
 void CKovInstallerDlg::reject()
 {
     if (!running_)
@@ -103,7 +102,7 @@ void CKovInstallerDlg::reject()
 
 void CKovInstallerDlg::closeEvent(QCloseEvent* event)
 {
-    if (running_ && !finished_.load(std::memory_order_acquire) ) {
+    if (running_ && !finished_.load(std::memory_order_acquire)) {
         event->ignore();
         return;
     }

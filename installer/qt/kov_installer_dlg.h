@@ -36,8 +36,10 @@ public:
 
     static void ShowMessageBox(QWidget* parent, const ResultMessage& message);
 
-protected:
+    // Escape and the window's close button end the program only before the start.
     void reject() override;
+
+protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -132,7 +132,12 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
     for (const CommandSpec& c : MenuCommands())
         labels.push_back(c.label);
     EXPECT_EQ(labels, (std::vector<std::string>{"&New", "&Open...", "&Save", "Save &As...", "Recent File", "E&xit",
-                                                "&Auto Scroll", "Font Settings"}));
+                                                "&Auto Scroll", "Font Settings", "Install PD Kovaro Driver"}));
+    EXPECT_EQ(FindCommand(kCmdInstallDriver)->popup, MenuPopup::Help);
+    FrameState analyzer;
+    analyzer.analyzerOpen = true;
+    EXPECT_TRUE(CommandEnabled(kCmdInstallDriver, FrameState{}));
+    EXPECT_FALSE(CommandEnabled(kCmdInstallDriver, analyzer));
     EXPECT_EQ(FindCommand(kCmdFileOpen)->shortcut, std::string("Ctrl+O"));
     const auto open = PromptOf(kCmdFileOpen);
     ASSERT_TRUE(open);

@@ -63,7 +63,7 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList top;
     for (QAction* a : frame_->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message", "&Help"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")), (QStringList{"&Auto Scroll", "|", "Font Settings"}));

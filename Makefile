@@ -5,7 +5,7 @@ BUILD_TYPE  ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz clean
+.PHONY: deps configure build run test test-sanitize test-tsan bench fuzz clean install package check-package
 
 deps:
 	scripts/setup-deps
@@ -53,6 +53,18 @@ fuzz: deps
 	  build-fuzz/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) build-fuzz/corpus-$$t build-fuzz/fuzz/corpus \
 	  || exit 1; \
 	done
+
+# Into CMAKE_INSTALL_PREFIX (/usr/local unless CMAKE_FLAGS says otherwise).
+install: build
+	cmake --install $(BUILD)
+
+# A Debian package of the three programs, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack
+
+# The package's contents and lintian.
+check-package: package
+	scripts/check-package $(BUILD)
 
 bench: build
 	$(BUILD)/bench/kovaro_bench

@@ -44,6 +44,7 @@ constexpr CommandSpec kMenu[] = {
     {32909, MenuPopup::CcInjection, "CC2 Rp (3.0A @ 5V)", "", false, true},
     {32910, MenuPopup::CcInjection, "CC2 Rd", "", false, true},
     {32911, MenuPopup::CcInjection, "CC2 Ra", "", false, true},
+    {kCmdInstallDriver, MenuPopup::Help, "Install PD Kovaro Driver", "", false, false},
     // The separator stands after the items above it; the menu drops it while none are there.
     {kCmdAbout, MenuPopup::Help, "&About PD Kovaro App...", "", true, false},
 };
@@ -149,6 +150,8 @@ bool CommandEnabled(int id, const FrameState& state)
     case kCmdRecordFileSettings:
     case kCmdCalibration:
         return !state.recording;
+    case kCmdInstallDriver:
+        return !state.analyzerOpen;
     default:
         return FindCommand(id) != nullptr;
     }

@@ -39,6 +39,7 @@ enum FrameCommand : int {
     kCmdAbout = 57664,
     // No menu item: the About box sends it.
     kCmdEnterUpdateMode = 32848,
+    kCmdInstallDriver = 32867,
 };
 
 // In menu-bar order.
@@ -75,6 +76,7 @@ struct FrameState {
     bool canRun = false;    // the analyzer is open and no recording runs
     bool canStop = false;   // the analyzer is open and a recording runs
     bool canClear = false;  // the document holds at least one sample
+    bool analyzerOpen = false;
 };
 bool CommandEnabled(int id, const FrameState& state);
 

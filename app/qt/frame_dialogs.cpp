@@ -3,10 +3,12 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QProcess>
 
 #include "app/command_table.h"
 #include "app/font_description.h"
 #include "interop/logic_capture_file.h"
+#include "app/qt/launch_driver_installer_dlg.h"
 
 namespace kovaro {
 
@@ -52,6 +54,16 @@ std::optional<QFont> QtFrameDialogs::ChooseFont(QWidget* parent, const QFont& in
     bool ok = false;
     const QFont font = QFontDialog::getFont(&ok, initial, parent);
     return ok ? std::optional<QFont>(font) : std::nullopt;
+}
+
+DriverQuestionAnswer QtFrameDialogs::AskDriverInstall(QWidget* parent)
+{
+    return CLaunchDriverInstallerDlg::Ask(parent);
+}
+
+void QtFrameDialogs::StartProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess::startDetached(program, arguments);
 }
 
 QFont FontFromDescription(const FontDescription& d)

@@ -1,12 +1,15 @@
 #pragma once
-// The questions and choosers the frame puts to the user. The application
-// uses Qt's dialogs; the wiring tests answer them without a display.
+// The questions and choosers the frame puts to the user, and the programs
+// it starts. The application uses Qt's dialogs; the wiring tests answer them
+// without a display.
 #include <QFont>
 #include <QMessageBox>
 #include <QString>
 #include <optional>
 
 class QDialog;
+#include "app/driver_install_offer.h"
+
 class QWidget;
 
 namespace kovaro {
@@ -22,6 +25,9 @@ public:
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
     // One of the frame's modal dialogs; true when it was confirmed.
     virtual bool RunDialog(QWidget* parent, QDialog& dialog);
+    virtual DriverQuestionAnswer AskDriverInstall(QWidget* parent) = 0;
+    // Starts a program on its own, in the current folder.
+    virtual void StartProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
 class QtFrameDialogs : public FrameDialogs {
@@ -31,6 +37,8 @@ public:
     QString OpenFileName(QWidget* parent, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& suggested) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+    DriverQuestionAnswer AskDriverInstall(QWidget* parent) override;
+    void StartProgram(const QString& program, const QStringList& arguments) override;
 };
 
 // Qt fonts and the stored font descriptions.

@@ -54,6 +54,11 @@ void LiveCapture::Tick()
         return;
     inTick_ = true;
     engine_.Tick();
+    // The first tick asks about the driver once the link has had its try.
+    if (!driverOffered_) {
+        driverOffered_ = true;
+        frame_.OfferDriverInstall(link_->IsOpen());
+    }
     inTick_ = false;
 }
 
@@ -68,6 +73,7 @@ void LiveCapture::FillState(FrameState& state) const
     state.canRun = engine_.CanRun();
     state.canStop = engine_.CanStop();
     state.canClear = engine_.CanClear();
+    state.analyzerOpen = link_->IsOpen();
 }
 
 void LiveCapture::ShowStatus(const std::string& text) { frame_.ShowCaptureStatus(text); }

@@ -77,6 +77,7 @@ private:
     bool Exec(QDialog& dialog);
 
     CMainFrame& frame_;
+    bool driverOffered_ = false;
     CKvApp& app_;
     FrameDialogs& dialogs_;
     std::unique_ptr<DeviceLink> link_;

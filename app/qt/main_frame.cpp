@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -288,6 +289,9 @@ void CMainFrame::RunCommand(int command)
         break;
     case kCmdMessageFontSettings:
         ChooseListFont();
+        break;
+    case kCmdInstallDriver:
+        LaunchDriverInstaller();
         break;
     default:
         if (!findFilter_->Run(command))

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/command_table.h"
+#include "app/driver_install_offer.h"
 #include "capture/status_sink.h"
 
 class QAction;
@@ -44,6 +45,9 @@ public:
     bool SaveModified();
     void ChooseListFont();
     void ToggleMessageAutoScroll();
+    // After the first check for an analyzer: may ask to install the driver.
+    void OfferDriverInstall(bool analyzerOpen);
+    void LaunchDriverInstaller();
 
     // Every view shows the document's present state.
     void UpdateAllViews();
@@ -105,6 +109,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::map<int, QAction*> actions_;
     int waitDepth_ = 0;
+    DriverInstallOffer driverOffer_;
 };
 
 }  // namespace kovaro

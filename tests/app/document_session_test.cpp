@@ -235,12 +235,18 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
                                                 "CC2 Rp (3.0A @ 5V)",
                                                 "CC2 Rd",
                                                 "CC2 Ra",
+                                                "Install PD Kovaro Driver",
                                                 "&About PD Kovaro App..."}));
     EXPECT_EQ(FindCommand(kCmdRecordRun)->shortcut, std::string("Ctrl+R"));
     EXPECT_EQ(FindCommand(kCmdRecordStop)->shortcut, std::string("Ctrl+P"));
     EXPECT_EQ(FindCommand(kCmdRecordClear)->shortcut, std::string("Ctrl+D"));
     EXPECT_EQ(FindCommand(kCmdFindPrev)->shortcut, std::string("Shift+F3"));
     EXPECT_EQ(FindCommand(kCmdFindNext)->shortcut, std::string("F3"));
+    EXPECT_EQ(FindCommand(kCmdInstallDriver)->popup, MenuPopup::Help);
+    FrameState analyzer;
+    analyzer.analyzerOpen = true;
+    EXPECT_TRUE(CommandEnabled(kCmdInstallDriver, FrameState{}));
+    EXPECT_FALSE(CommandEnabled(kCmdInstallDriver, analyzer));
     EXPECT_EQ(FindCommand(kCmdFileOpen)->shortcut, std::string("Ctrl+O"));
     const auto open = PromptOf(kCmdFileOpen);
     ASSERT_TRUE(open);

@@ -71,7 +71,7 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
               (QStringList{"&Run", "&Stop", "&Clear", "|", "Record Settings", "Record File Settings",
                            "VBUS Current Direction Setting", "Voltage/Current Calibration Setting"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "CC Register Injection")).indexOf("|"), 6);
-    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&Help")), (QStringList{"&About PD Kovaro App..."}));
+    EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&Help")), (QStringList{"Install PD Kovaro Driver", "|", "&About PD Kovaro App..."}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")),

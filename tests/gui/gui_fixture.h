@@ -49,12 +49,24 @@ public:
         dialogsShown.push_back(dialog.objectName());
         return onDialog && onDialog(dialog);
     }
+    DriverQuestionAnswer AskDriverInstall(QWidget*) override
+    {
+        ++driverQuestions;
+        return driverAnswer;
+    }
+    void StartProgram(const QString& program, const QStringList& arguments) override
+    {
+        started.push_back(program + " " + arguments.join(' '));
+    }
 
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
     QString openName, saveName;
     std::optional<QFont> font;
     QStringList questions, messages, openFolders, dialogsShown;
     std::function<bool(QDialog&)> onDialog;
+    DriverQuestionAnswer driverAnswer;
+    int driverQuestions = 0;
+    QStringList started;
 };
 
 class FrameTest : public ::testing::Test {

@@ -17,6 +17,7 @@
 
 #include "app/frame_layout.h"
 #include "app/qt/frame_dialogs.h"
+#include "app/qt/graph_commands.h"
 #include "app/qt/kv_app.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
@@ -79,6 +80,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs) : app_(app), dialogs_
     detailSplitter_->setSizes({layout.treeColumnWidth, std::max(1, layout.windowWidth - layout.treeColumnWidth)});
 
     BuildMenusAndToolBar();
+    graph_ = new GraphCommands(*this, app_, dialogs_);
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())
@@ -312,12 +314,15 @@ void CMainFrame::UpdateAllViews()
     CCCPacket* selected = logView_->Model().SelectedPacket();
     treeView_->Update(selected);
     fieldListView_->Refill(selected, treeView_->Model().SelectionCode());
+    graph_->OnDocumentUpdate();
+    graph_->OnPacketSelected(selected);
     statusBar()->showMessage(Q(kReadyText));
     UpdateCommandUi();
 }
 
 void CMainFrame::OnPacketSelected(CCCPacket* packet)
 {
+    graph_->OnPacketSelected(packet);
     treeView_->Update(packet);
     fieldListView_->Refill(packet, treeView_->Model().SelectionCode());
 }

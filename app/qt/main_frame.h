@@ -20,6 +20,7 @@ class CKvLogView;
 class CPDPacketTreeView;
 class CPDPacketListView;
 class FrameDialogs;
+class GraphCommands;
 struct CCCPacket;
 
 class CMainFrame : public QMainWindow, public StatusSink {
@@ -53,6 +54,7 @@ public:
     QAction* Action(int command) const;
     QMenu* RecentMenuOwner() const { return fileMenu_; }
     QToolBar* StandardToolBar() const { return toolBar_; }
+    GraphCommands& Graph() { return *graph_; }
 
     // StatusSink: the capture's texts go to the status bar.
     void ShowStatus(const std::string& text) override;
@@ -87,6 +89,7 @@ private:
     QToolBar* toolBar_ = nullptr;
     std::map<int, QAction*> actions_;
     int waitDepth_ = 0;
+    GraphCommands* graph_ = nullptr;
 };
 
 }  // namespace kovaro

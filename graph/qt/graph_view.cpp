@@ -21,8 +21,10 @@ constexpr GraphSwitchKey kGraphKeys[] = {
     {"EnableGraphWattage", &GraphViewState::showWattGraph},
 };
 
-constexpr int kMinTrackWidth = 640;
-constexpr int kMinTrackHeight = 480;
+// The size the pane asks for when it is docked; it may be made smaller,
+// where the plot keeps at least one pixel.
+constexpr int kHintWidth = 640;
+constexpr int kHintHeight = 240;
 
 }  // namespace
 
@@ -38,7 +40,6 @@ void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const 
 CGraphView::CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent)
     : QWidget(parent), settings_(settings)
 {
-    setMinimumSize(kMinTrackWidth, kMinTrackHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     for (const GraphSwitchKey& k : kGraphKeys)
@@ -53,6 +54,8 @@ CGraphView::~CGraphView()
     for (const GraphSwitchKey& k : kGraphKeys)
         settings_.WriteInteger(k.key, model_.State().*k.member ? 1 : 0);
 }
+
+QSize CGraphView::sizeHint() const { return QSize(kHintWidth, kHintHeight); }
 
 void CGraphView::AttachDocument(CKvDoc* doc, bool currentReversed, bool showPdRow, bool showPoints)
 {

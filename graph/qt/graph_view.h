@@ -34,6 +34,7 @@ public:
 
     // The picture as the last paint drew it, for tests and the plot command.
     QImage Render();
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "app/frame_layout.h"
+#include "app/qt/graph_commands.h"
 #include "pd/packet_texts.h"
 #include "gui_fixture.h"
 #include "views/qt/kv_log_view.h"
@@ -63,7 +64,7 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList top;
     for (QAction* a : frame_->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "PD &Message", "&Graph"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
               (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")), (QStringList{"&Auto Scroll", "|", "Font Settings"}));
@@ -100,6 +101,8 @@ TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
     app_ = std::make_unique<CKvApp>(section_, recent_, dir_.path().toStdString(), &dialogs_);
     frame_ = &app_->Init();
     EXPECT_EQ(frame_->size(), QSize(900, 600));
+    // The Graph pane would take its height from the splitter's rows.
+    frame_->Graph().Run(kCmdShowGraph);
     frame_->show();
     EXPECT_EQ(frame_->MainSplitter().sizes().value(0), 300);
     // The splitter handle's pixel may go either way when the window is laid out.

@@ -31,24 +31,18 @@ void QtGraphPainter::Polyline(std::span<const PixelPoint> points, Colour colour,
 {
     if (points.empty())
         return;
-    if (width > 1) {
-        points_.resize(qsizetype(points.size()));
-        for (size_t i = 0; i < points.size(); ++i)
-            points_[qsizetype(i)] = QPoint(points[i].x, points[i].y);
-        painter_.setPen(PenOf(colour, width));
-        painter_.drawPolyline(points_.constData(), int(points_.size()));
-        return;
-    }
-    // Thin curves as separate lines, each with both end pixels: a curve's
-    // pixels are then those of its segments whatever order the points of a
-    // column come in.
+    // Separate lines, each with both end pixels: a curve's pixels are then
+    // those of its segments whatever order the points of a column come in,
+    // and a wide pen strokes short segments instead of one long path that
+    // folds over itself in every column.
     lines_.resize(qsizetype(std::max<size_t>(points.size(), 2) - 1));
     for (size_t i = 0; i + 1 < std::max<size_t>(points.size(), 2); ++i) {
         const PixelPoint& a = points[i];
         const PixelPoint& b = points[std::min(i + 1, points.size() - 1)];
         lines_[qsizetype(i)] = QLine(a.x, a.y, b.x, b.y);
     }
-    QPen pen = PenOf(colour, 1);
+    // Square ends: cheap to stroke, and the joints of a wide curve stay closed.
+    QPen pen = PenOf(colour, width);
     pen.setCapStyle(Qt::SquareCap);
     painter_.setPen(pen);
     painter_.drawLines(lines_.constData(), int(lines_.size()));

@@ -26,7 +26,6 @@ private:
 
     QPainter& painter_;
     QFontMetrics metrics_;
-    QVector<QPoint> points_;
     QVector<QLine> lines_;
 };
 

@@ -38,6 +38,8 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     auto* view = new CGraphView(app_.SettingsSection(), FontFromDescription(app_.Settings().graphFont));
     pane_ = new CDockableGraph(view, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
+    // The graph takes about half the window's height below the lists.
+    frame.resizeDocks({pane_}, {frame.height() / 2}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
     Attach();

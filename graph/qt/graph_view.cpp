@@ -77,6 +77,9 @@ void CGraphView::AttachDocument(CKvDoc* doc, bool currentReversed, bool showPdRo
         listening_ = store;
     }
     model_.Attach(store, currentReversed);
+    currentReversed_ = currentReversed;
+    // Attached before the pane had its size: fit again on the first paint.
+    fitPending_ = !isVisible();
     update();
 }
 
@@ -144,6 +147,12 @@ QImage CGraphView::Render()
 
 void CGraphView::paintEvent(QPaintEvent*)
 {
+    if (fitPending_) {
+        fitPending_ = false;
+        model_.SetWindowSize(width(), height());
+        model_.Layout();
+        model_.Attach(model_.Store(), currentReversed_);
+    }
     if (buffer_.size() != size())
         buffer_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     Draw(buffer_);

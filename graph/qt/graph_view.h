@@ -49,6 +49,8 @@ private:
     CKvDoc* doc_ = nullptr;
     const CCaptureStore* listening_ = nullptr;
     const CCCPacket* selected_ = nullptr;
+    bool currentReversed_ = false;
+    bool fitPending_ = false;
     QImage buffer_;
 };
 

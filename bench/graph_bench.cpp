@@ -13,7 +13,7 @@
 #include "graph/graph_model.h"
 
 #ifdef KOVARO_BENCH_GUI
-#include <QApplication>
+#include "offscreen_app.h"
 #include <QImage>
 
 #include "graph/qt/graph_view.h"
@@ -139,13 +139,7 @@ void BM_GraphImagePaint(benchmark::State& state)
         state.SkipWithError("the long capture could not be made");
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kovaro_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    bench::EnsureOffscreenApp();
     GraphModel model;
     Setup(model, capture.store, double(state.range(0)));
     QImage image(1600, 900, QImage::Format_RGB32);

@@ -11,7 +11,7 @@
 #include "views/log_list_model.h"
 
 #ifdef KOVARO_BENCH_GUI
-#include <QApplication>
+#include "offscreen_app.h"
 #include <QImage>
 #include <QPixmap>
 
@@ -127,13 +127,7 @@ void BM_FirstPaint(benchmark::State& state)
         state.SkipWithError("the capture of a million packets could not be made");
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kovaro_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    bench::EnsureOffscreenApp();
     ColumnTable columns = DefaultColumnInfo;
     int rows = 0;
     for (auto _ : state) {

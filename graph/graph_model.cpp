@@ -206,11 +206,14 @@ void GraphModel::FitVoltage()
     state_.pdScale = 1.0f;
 }
 
-void GraphModel::FitCurrentLike(int32_t lo, int32_t hi, float& scale, int32_t& offset, int32_t base, int32_t a) const
+void GraphModel::FitCurrentLike(int32_t lo, int32_t hi, float& scale, int32_t& offset, int32_t base, int32_t a)
 {
     scale = float(a) * 0.6f / float(int64_t(hi) - lo);
     const int32_t e = state_.invertCurrentAxis ? TruncPixel(double(hi) * scale) : -TruncPixel(double(lo) * scale);
     offset = int32_t(std::clamp<int64_t>(int64_t(base) + e + FifthOf(a), -kPixelLimit, kPixelLimit));
+    // Every fit puts the PD marks back at home.
+    state_.pdOffset = 0;
+    state_.pdScale = 1.0f;
 }
 
 void GraphModel::FitCurrent()
@@ -219,8 +222,6 @@ void GraphModel::FitCurrent()
         return;
     const Share s = Shares();
     FitCurrentLike(state_.currMin, state_.currMax, state_.currScale, state_.currOffset, s.currBase, s.a);
-    state_.pdOffset = 0;
-    state_.pdScale = 1.0f;
 }
 
 void GraphModel::FitWattage()
@@ -229,8 +230,6 @@ void GraphModel::FitWattage()
         return;
     const Share s = Shares();
     FitCurrentLike(state_.wattMin, state_.wattMax, state_.wattScale, state_.wattOffset, s.wattBase, s.a);
-    state_.pdOffset = 0;
-    state_.pdScale = 1.0f;
 }
 
 bool GraphModel::FollowLive(int64_t newest)

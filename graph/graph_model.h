@@ -63,7 +63,7 @@ private:
     };
     Share Shares() const;
     void DataRanges();
-    void FitCurrentLike(int32_t lo, int32_t hi, float& scale, int32_t& offset, int32_t base, int32_t a) const;
+    void FitCurrentLike(int32_t lo, int32_t hi, float& scale, int32_t& offset, int32_t base, int32_t a);
 
     void PaintAreas(GraphPainter& painter) const;
     void PaintVrdBands(GraphPainter& painter) const;

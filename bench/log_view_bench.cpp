@@ -12,7 +12,7 @@
 #include "views/message_search.h"
 
 #ifdef KOVARO_BENCH_GUI
-#include <QApplication>
+#include "offscreen_app.h"
 #include <QImage>
 #include <QPixmap>
 
@@ -186,13 +186,7 @@ void BM_FirstPaint(benchmark::State& state)
         state.SkipWithError("the capture of a million packets could not be made");
         return;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kovaro_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
+    bench::EnsureOffscreenApp();
     ColumnTable columns = DefaultColumnInfo;
     int rows = 0;
     for (auto _ : state) {

@@ -88,6 +88,8 @@ void CCaptureStore::Clear()
     for (size_t i = 0; i < sampleCount; i += kDeleteProgressStep)
         ShowStatus(Format("Deleting VBUS Info... %d%%", int(i * 100 / sampleCount)));
     samples_.clear();
+    ++sampleGeneration_;
+    droppedSamples_ = 0;
     const size_t packetCount = packets_.size();
     for (size_t i = 0; i < packetCount; i += kDeleteProgressStep)
         ShowStatus(Format("Deleting PD Messages... %d%%", int(i * 100 / packetCount)));
@@ -336,8 +338,10 @@ void CCaptureStore::AutoRemove()
         pdFull = true;
     }
     const size_t maxVbus = size_t(std::max(maxVbusCount_, 0));
-    if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1)
+    if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1) {
+        droppedSamples_ += samples_.size() - maxVbus;
         samples_.erase_front(samples_.size() - maxVbus);
+    }
     else if (!vbusAutoRemove_ && samples_.size() > maxVbus)
         vbusFull = true;
 }

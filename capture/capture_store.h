@@ -55,6 +55,11 @@ public:
     void DecodeNew();
 
     size_t SampleCount() const { return samples_.size(); }
+    // A view that keeps something per sample (the graph's envelope) follows
+    // the array by these: the generation changes when the store is cleared,
+    // the dropped count grows when auto-remove takes the oldest samples.
+    uint64_t SampleGeneration() const { return sampleGeneration_; }
+    uint64_t DroppedSampleCount() const { return droppedSamples_; }
     size_t PacketCount() const { return packets_.size(); }
     const CVbusInfo* SampleAt(size_t i) const { return i < samples_.size() ? &samples_[i] : nullptr; }
     const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i].get() : nullptr; }
@@ -131,6 +136,8 @@ private:
     CalRatios calRatios_ = kUnityCalRatios;
     uint64_t decodePos_ = 0;
     ChunkedArray<CVbusInfo> samples_;
+    uint64_t sampleGeneration_ = 0;
+    uint64_t droppedSamples_ = 0;
     std::vector<std::unique_ptr<CCCPacket>> packets_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;

@@ -32,6 +32,8 @@ public:
     void SaveSettings();
 
     AppSettings& Settings() { return settings_; }
+    // The "PDKVRAPP" keys that their views load and save themselves (the graph's look).
+    SettingsBackend& SettingsSection() { return store_.Backend(); }
     CKvDoc& Doc() { return doc_; }
     DocumentSession& Session() { return session_; }
     CMainFrame* Frame() { return frame_.get(); }

@@ -19,6 +19,7 @@
 #include "app/frame_layout.h"
 #include "app/qt/find_filter_commands.h"
 #include "app/qt/frame_dialogs.h"
+#include "app/qt/graph_commands.h"
 #include "app/qt/kv_app.h"
 #include "app/qt/pane_cycle.h"
 #include "app/qt/splitter_first_size.h"
@@ -121,6 +122,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     detailSplitter_->setSizes({treeWidth, std::max(1, layout.windowWidth - treeWidth)});
 
     BuildMenusAndToolBar();
+    graph_ = new GraphCommands(*this, app_, dialogs_);
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())
@@ -398,6 +400,8 @@ void CMainFrame::UpdateAllViews()
     CCCPacket* selected = logView_->Model().SelectedPacket();
     treeView_->Update(selected);
     fieldListView_->Refill(selected, treeView_->Model().SelectionCode());
+    graph_->OnDocumentUpdate();
+    graph_->OnPacketSelected(selected);
     ctrlView_->OnUpdate(live_->Connected(), live_->RecordingRunning(), app_.Doc().Store().SampleCount() > 0);
     statusBar()->showMessage(idleText_);
     UpdateCommandUi();
@@ -405,6 +409,7 @@ void CMainFrame::UpdateAllViews()
 
 void CMainFrame::OnPacketSelected(CCCPacket* packet)
 {
+    graph_->OnPacketSelected(packet);
     treeView_->Update(packet);
     fieldListView_->Refill(packet, treeView_->Model().SelectionCode());
 }

@@ -26,6 +26,7 @@ class CPDPacketTreeView;
 class CPDPacketListView;
 class FrameDialogs;
 class FindFilterCommands;
+class GraphCommands;
 struct CCCPacket;
 
 class CMainFrame : public QMainWindow, public StatusSink {
@@ -71,6 +72,7 @@ public:
     QAction* Action(int command) const;
     QMenu* RecentMenuOwner() const { return fileMenu_; }
     QToolBar* StandardToolBar() const { return toolBar_; }
+    GraphCommands& Graph() { return *graph_; }
 
     // StatusSink: the capture's texts go to the status bar.
     void ShowStatus(const std::string& text) override;
@@ -110,6 +112,7 @@ private:
     std::map<int, QAction*> actions_;
     int waitDepth_ = 0;
     DriverInstallOffer driverOffer_;
+    GraphCommands* graph_ = nullptr;
 };
 
 }  // namespace kovaro

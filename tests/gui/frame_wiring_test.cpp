@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/frame_layout.h"
+#include "app/qt/graph_commands.h"
 #include "pd/packet_texts.h"
 #include "gui_fixture.h"
 #include "views/qt/kv_ctrl_view.h"
@@ -66,7 +67,7 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList top;
     for (QAction* a : frame_->menuBar()->actions())
         top << a->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&View", "Record", "PD &Message", "CC Register Injection", "&Help"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&View", "Record", "PD &Message", "&Graph", "CC Register Injection", "&Help"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "Record")),
               (QStringList{"&Run", "&Stop", "&Clear", "|", "Record Settings", "Record File Settings",
                            "VBUS Current Direction Setting", "Voltage/Current Calibration Setting"}));
@@ -118,6 +119,8 @@ TEST_F(FrameTest, StoredWindowBlockSizesTheWindow)
     app_ = std::make_unique<CKvApp>(section_, recent_, dir_.path().toStdString(), &dialogs_);
     frame_ = &app_->Init();
     EXPECT_EQ(frame_->size(), QSize(900, 600));
+    // The Graph pane would take its height from the splitter's rows.
+    frame_->Graph().Run(kCmdShowGraph);
     frame_->show();
     EXPECT_EQ(frame_->MainSplitter().sizes().value(1), 300);
     // The splitter handle's pixel may go either way when the window is laid out.

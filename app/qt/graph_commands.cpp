@@ -1,0 +1,161 @@
+#include "app/qt/graph_commands.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "app/command_table.h"
+#include "app/qt/frame_dialogs.h"
+#include "app/qt/kv_app.h"
+#include "graph/qt/dockable_graph.h"
+#include "graph/qt/graph_view.h"
+
+namespace kovaro {
+
+namespace {
+
+struct GraphMenuItem {
+    int id;
+    const char* label;
+    const char* shortcut;
+    bool separatorBefore;
+    bool checkable;
+};
+
+constexpr GraphMenuItem kGraphMenu[] = {
+    {kCmdShowGraph, "&Show Graph", "F7", false, true},
+    {kCmdGraphShowPoints, "Show Measuring &Points", "", true, true},
+    {kCmdGraphShowPdPackets, "Show PD Packets", "", false, true},
+    {kCmdGraphAutoScroll, "&Auto Scroll", "", true, true},
+    {kCmdGraphFontSettings, "Font Settings", "", false, false},
+};
+
+}  // namespace
+
+GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dialogs)
+    : QObject(&frame), app_(app), dialogs_(dialogs)
+{
+    auto* view = new CGraphView(app_.SettingsSection(), FontFromDescription(app_.Settings().graphFont));
+    pane_ = new CDockableGraph(view, &frame);
+    frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
+    // The graph takes about half the window's height below the lists.
+    frame.resizeDocks({pane_}, {frame.height() / 2}, Qt::Vertical);
+    BuildMenu(frame);
+    connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    Attach();
+}
+
+GraphCommands::~GraphCommands() = default;
+
+CGraphView& GraphCommands::View() { return pane_->View(); }
+
+QAction* GraphCommands::Action(int command) const
+{
+    const auto it = actions_.find(command);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void GraphCommands::BuildMenu(QMainWindow& frame)
+{
+    // The Graph popup follows "PD Message" in the menu bar.
+    QMenuBar* bar = frame.menuBar();
+    QMenu* menu = new QMenu(QStringLiteral("&Graph"), bar);
+    QAction* before = nullptr;
+    const QList<QAction*> popups = bar->actions();
+    for (qsizetype i = 0; i < popups.size(); ++i)
+        if (popups[i]->text() == QStringLiteral("PD &Message") && i + 1 < popups.size())
+            before = popups[i + 1];
+    bar->insertMenu(before, menu);
+
+    for (const GraphMenuItem& item : kGraphMenu) {
+        if (item.separatorBefore)
+            menu->addSeparator();
+        QAction* action = new QAction(QString::fromUtf8(item.label), &frame);
+        if (*item.shortcut)
+            action->setShortcut(QKeySequence(QString::fromUtf8(item.shortcut)));
+        action->setCheckable(item.checkable);
+        if (const auto prompt = PromptOf(item.id)) {
+            action->setStatusTip(QString::fromStdString(prompt->prompt));
+            action->setToolTip(QString::fromStdString(prompt->tooltip));
+        }
+        action->setData(item.id);
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] { Run(id); });
+        menu->addAction(action);
+        frame.addAction(action);
+        actions_[item.id] = action;
+    }
+    UpdateCommandUi();
+}
+
+void GraphCommands::UpdateCommandUi()
+{
+    const AppSettings& s = app_.Settings();
+    const bool visible = !pane_->isHidden();
+    actions_.at(kCmdShowGraph)->setChecked(visible);
+    actions_.at(kCmdGraphShowPoints)->setChecked(s.graphShowPlots);
+    actions_.at(kCmdGraphShowPdPackets)->setChecked(s.graphShowPdPackets);
+    actions_.at(kCmdGraphAutoScroll)->setChecked(s.graphAutoScroll);
+    for (int id : {kCmdGraphShowPoints, kCmdGraphShowPdPackets, kCmdGraphAutoScroll})
+        actions_.at(id)->setEnabled(visible);
+}
+
+void GraphCommands::Run(int command)
+{
+    AppSettings& s = app_.Settings();
+    const bool visible = !pane_->isHidden();
+    switch (command) {
+    case kCmdShowGraph:
+        pane_->setVisible(!visible);
+        break;
+    case kCmdGraphShowPoints:
+        if (!visible)
+            return;
+        s.graphShowPlots = !s.graphShowPlots;
+        View().SetShowPoints(s.graphShowPlots);
+        break;
+    case kCmdGraphShowPdPackets:
+        if (!visible)
+            return;
+        s.graphShowPdPackets = !s.graphShowPdPackets;
+        View().SetShowPdRow(s.graphShowPdPackets);
+        break;
+    case kCmdGraphAutoScroll:
+        if (!visible)
+            return;
+        s.graphAutoScroll = !s.graphAutoScroll;
+        break;
+    case kCmdGraphFontSettings:
+        if (const auto font = dialogs_.ChooseFont(pane_->parentWidget(), FontFromDescription(s.graphFont))) {
+            View().SetGraphFont(*font);
+            s.graphFont = DescriptionFromFont(*font);
+        }
+        break;
+    default:
+        return;
+    }
+    UpdateCommandUi();
+}
+
+void GraphCommands::Attach()
+{
+    const AppSettings& s = app_.Settings();
+    attachedGeneration_ = app_.Doc().Store().SampleGeneration();
+    View().AttachDocument(&app_.Doc(), s.vbusCurrDirReverse, s.graphShowPdPackets, s.graphShowPlots);
+}
+
+void GraphCommands::OnDocumentUpdate()
+{
+    const CCaptureStore& store = app_.Doc().Store();
+    if (store.SampleGeneration() != attachedGeneration_) {
+        Attach();
+        return;
+    }
+    View().OnUpdate();
+    if (app_.Settings().graphAutoScroll && store.SampleCount() != 0)
+        View().FollowLive(store.DisplayTime(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
+}
+
+void GraphCommands::OnPacketSelected(const CCCPacket* packet) { View().SetSelectedPacket(packet); }
+
+}  // namespace kovaro

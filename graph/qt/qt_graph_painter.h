@@ -1,0 +1,32 @@
+#pragma once
+// GraphPainter on a QPainter: the widget's back buffer and the plot command's image.
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "graph/graph_painter.h"
+
+namespace kovaro {
+
+inline QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+class QtGraphPainter : public GraphPainter {
+public:
+    QtGraphPainter(QPainter& painter, const QFont& font);
+
+    void FillRect(const PixelRect& rect, Colour colour) override;
+    void SetClip(const PixelRect& rect) override;
+    void Polyline(std::span<const PixelPoint> points, Colour colour, int32_t width) override;
+    void FrameRect(const PixelRect& rect, Colour colour, int32_t width) override;
+    void Ellipse(const PixelRect& rect, Colour colour, int32_t width) override;
+    void Text(PixelPoint anchor, TextAnchor how, std::string_view text, Colour colour, Colour background) override;
+
+private:
+    QPen PenOf(Colour colour, int32_t width) const;
+
+    QPainter& painter_;
+    QFontMetrics metrics_;
+    QVector<QLine> lines_;
+};
+
+}  // namespace kovaro

@@ -1,0 +1,89 @@
+// The envelope must give the pixels of the sample-by-sample walk: the same
+// captures drawn both ways at pen width 1 are compared pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QImage>
+#include <random>
+
+#include "graph/qt/graph_view.h"
+#include "tests/graph/sample_store.h"
+#include "tests/gui/gui_fixture.h"
+
+namespace kovaro::testing {
+namespace {
+
+class GraphPixelsTest : public SampleStoreTest {
+protected:
+    void SetUp() override
+    {
+        SampleStoreTest::SetUp();
+        EnsureApp();
+    }
+
+    // Noisy supply lines with bursts, `stepUs` apart.
+    void LoadNoise(size_t count, uint32_t stepUs, uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        std::vector<TestSample> samples;
+        uint16_t vbus = 5000;
+        for (size_t i = 0; i < count; ++i) {
+            vbus = uint16_t(std::clamp<int>(vbus + int(random() % 401) - 200, 0, 21000));
+            const int16_t current = int16_t(int(random() % 6000) - 1500);
+            samples.push_back({uint32_t(i * stepUs), vbus, current, uint16_t(random() % 2500), uint16_t(random() % 800)});
+        }
+        Load(samples);
+    }
+
+    QImage Draw(CurveMethod method, float timeScale, int64_t centre)
+    {
+        GraphModel model;
+        model.SetWindowSize(1000, 700);
+        model.Layout();
+        model.Attach(&store_, false);
+        model.State().showCc1Curr = model.State().showCc2Curr = true;
+        model.Settings().widths.fill(1);
+        if (timeScale > 0) {
+            model.State().timeScale = timeScale;
+            model.CentreOn(centre);
+        }
+        model.SetCurveMethod(method);
+        QImage image(1000, 700, QImage::Format_RGB32);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(16);
+        PaintGraphImage(model, image, font, nullptr);
+        return image;
+    }
+
+    void ExpectSamePixels(float timeScale, int64_t centre, const char* what)
+    {
+        const QImage walk = Draw(CurveMethod::Walk, timeScale, centre);
+        const QImage envelope = Draw(CurveMethod::Envelope, timeScale, centre);
+        int differing = 0;
+        for (int y = 0; y < walk.height(); ++y)
+            for (int x = 0; x < walk.width(); ++x)
+                if (walk.pixel(x, y) != envelope.pixel(x, y) && differing++ < 5)
+                    ADD_FAILURE() << what << ": pixel " << x << "," << y << " differs " << std::hex << walk.pixel(x, y) << " " << envelope.pixel(x, y);
+        EXPECT_EQ(differing, 0) << what;
+    }
+};
+
+TEST_F(GraphPixelsTest, EnvelopeDrawsThePixelsOfTheWalk)
+{
+    LoadNoise(60000, 10, 1);
+    ExpectSamePixels(0, 0, "zoomed out to the whole capture");
+    // Columns of about 7.3 samples: boundaries fall inside the 16-sample buckets.
+    ExpectSamePixels(1.0f / 73.0f, 300000, "columns inside buckets");
+    ExpectSamePixels(1.0f / 1000.0f, 250000, "wide columns");
+    ExpectSamePixels(1.0f, 300005, "zoomed in to single samples");
+}
+
+TEST_F(GraphPixelsTest, SamplesCloserThanTheClockStillMatch)
+{
+    LoadNoise(40000, 1, 7);
+    ExpectSamePixels(0, 0, "one microsecond apart");
+    ExpectSamePixels(1.0f / 37.0f, 20000, "37 samples a column");
+}
+
+}  // namespace
+}  // namespace kovaro::testing

@@ -38,8 +38,9 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     auto* view = new CGraphView(app_.SettingsSection(), FontFromDescription(app_.Settings().graphFont));
     pane_ = new CDockableGraph(view, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
-    // The graph takes about half the window's height below the lists.
-    frame.resizeDocks({pane_}, {frame.height() / 2}, Qt::Vertical);
+    // The graph takes a third of the window's height below the lists; half
+    // would squeeze the control panel, the list and the detail row together.
+    frame.resizeDocks({pane_}, {frame.height() / 3}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
     Attach();

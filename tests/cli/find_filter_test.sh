@@ -1,21 +1,7 @@
 #!/bin/bash
 # kovaro-cli decode --filter and find end to end on a simulated capture.
 # Usage: find_filter_test.sh path/to/kovaro-cli
-set -u
-cli=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-cd "$dir" || exit 1
-failures=0
-
-check() {  # description, then the command that must succeed
-    local what=$1
-    shift
-    if ! "$@"; then
-        echo "FAILED: $what" >&2
-        failures=$((failures + 1))
-    fi
-}
+source "$(dirname "$0")/cli_test_lib.sh"
 
 status_of() { "$@" >/dev/null 2>&1; echo $?; }
 types() { "$cli" decode cap.kvr --format csv --columns Type "$@" | tr -d '",' | tr '\n' ' '; }

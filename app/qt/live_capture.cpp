@@ -88,6 +88,9 @@ void LiveCapture::RefreshViewState() { frame_.RefreshViewState(); }
 void LiveCapture::RefreshLiveReadings()
 {
     frame_.CtrlView().Refresh(Connected(), engine_.LiveCal(), &app_.Doc().Store().Statistics());
+    // The reader sets its flags on its own time: a recording that started or
+    // ended since the last view update shows in the commands by the next tick.
+    frame_.UpdateCommandUi();
 }
 
 bool LiveCapture::EditRecordFileSettings(RecordSettings& settings, std::string& baseName)

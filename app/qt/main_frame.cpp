@@ -250,6 +250,8 @@ void CMainFrame::UpdateCommandUi()
         actions_.at(id)->setChecked(live_->Checked(id));
     for (QAction* a : recentActions_)
         a->setEnabled(CommandEnabled(kCmdRecentFile, state));
+    // The panel's buttons are the same commands as the menu's and follow them.
+    ctrlView_->OnUpdate(live_->Connected(), live_->RecordingRunning(), app_.Doc().Store().SampleCount() > 0);
 }
 
 void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(FrameTitle(app_.Session().Path()))); }
@@ -402,7 +404,6 @@ void CMainFrame::UpdateAllViews()
     fieldListView_->Refill(selected, treeView_->Model().SelectionCode());
     graph_->OnDocumentUpdate();
     graph_->OnPacketSelected(selected);
-    ctrlView_->OnUpdate(live_->Connected(), live_->RecordingRunning(), app_.Doc().Store().SampleCount() > 0);
     statusBar()->showMessage(idleText_);
     UpdateCommandUi();
 }

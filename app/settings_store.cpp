@@ -7,6 +7,7 @@
 #include <system_error>
 #include <variant>
 
+#include "capture/capture_store.h"
 #include "capture/little_endian.h"
 
 namespace kovaro {
@@ -68,6 +69,7 @@ const KeySpec kKeys[] = {
     {"CtrlViewHeight", IntegerKey{&AppSettings::ctrlViewHeight, NotNegative}},
     {"VbusCurrDirCfgDoNotAskAgain", FlagKey{&AppSettings::vbusCurrDirCfgDoNotAskAgain}},
     {"VbusCurrDirReverse", FlagKey{&AppSettings::vbusCurrDirReverse}},
+    {"DecodeRecovery", FlagKey{&AppSettings::decodeRecovery}},
     {"CalVbusVolRatio", CalKey{0}},
     {"CalCC1VolRatio", CalKey{1}},
     {"CalCC2VolRatio", CalKey{2}},
@@ -127,6 +129,11 @@ void WindowBlock::SetListFont(const FontDescription& font)
 {
     listFont = font.ToBytes();
     listFontPresent = true;
+}
+
+void ApplyDecodeSettings(const AppSettings& settings, CCaptureStore& store)
+{
+    store.SetRecovery(settings.decodeRecovery);
 }
 
 bool IsSamplingInterval(int32_t ms)

@@ -71,6 +71,9 @@ struct AppSettings {
     int32_t ctrlViewHeight = 0;
     bool vbusCurrDirCfgDoNotAskAgain = false;
     bool vbusCurrDirReverse = false;
+    // Off reads every file with the plain bit recovery alone, so that a user
+    // can see which packets the line really damaged.
+    bool decodeRecovery = true;
     CalRatios calRatios = kUnityCalRatios;
     FontDescription graphFont = FontDescription::DefaultGraphFont();
 
@@ -97,6 +100,12 @@ bool EnsureFolder(const std::string& folder);
 ColumnInfo ColumnInfoFromBytes(const ByteBlock& bytes, const ColumnInfo& defaults);
 ByteBlock ColumnInfoToBytes(const ColumnInfo& info);
 std::string ColumnInfoKey(int columnId);
+
+class CCaptureStore;
+
+// Hands the settings that change how packets are decoded to the store; it
+// must run before the store reads a file, since a packet is decoded once.
+void ApplyDecodeSettings(const AppSettings& settings, CCaptureStore& store);
 
 class SettingsStore {
 public:

@@ -235,4 +235,11 @@ std::string BitsText(const CCCPacket& packet)
     return text;
 }
 
+std::string RecoveredText(const CCCPacket& packet)
+{
+    if (!packet.recovered)
+        return {};
+    return Format("Recovered from damaged pulses (%d pulses repaired)", int(packet.repairedCount));
+}
+
 }  // namespace kovaro

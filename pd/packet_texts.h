@@ -37,5 +37,9 @@ std::string MessageBytesHex(const CCCPacket& packet);
 std::string MessageBytesAscii(const CCCPacket& packet);
 // The extracted bits as 0 and 1, then " (%dbits)".
 std::string BitsText(const CCCPacket& packet);
+// Why a packet that the plain reading would show as damaged has a message;
+// empty for a packet that was not recovered. The packet tree and the list's
+// tooltip say it in the same words.
+std::string RecoveredText(const CCCPacket& packet);
 
 }  // namespace kovaro

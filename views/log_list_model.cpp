@@ -458,6 +458,14 @@ std::string LogListModel::CellText(int row, int listColumn) const
     return CutLongText(ColumnText(*r.packet, listColumns_[size_t(listColumn)], reverseCurrent_, r.idleTimeUs));
 }
 
+std::string LogListModel::CellToolTipNote(int row, int listColumn) const
+{
+    if (!HasPacket(row) || listColumn < 0 || listColumn >= ListColumnCount() ||
+        listColumns_[size_t(listColumn)] != kColDescription)
+        return {};
+    return RecoveredText(*rows_[size_t(row)].packet);
+}
+
 Rgb LogListModel::RowBackground(int row) const
 {
     const CCCPacket* p = RowPacket(row);

@@ -148,6 +148,11 @@ public:
     int ColumnWidth(int listColumn) const { return listWidths_[size_t(listColumn)]; }
     const std::array<int32_t, kColumnCount>& ColumnMap() const { return columnMap_; }
     std::string CellText(int row, int listColumn) const;
+    // A line the cell's tooltip carries below the cell's text, shown even when
+    // the text fits: a recovered packet's Description says it was recovered,
+    // since nothing else in the list tells it from a cleanly read one. Empty
+    // for every other cell.
+    std::string CellToolTipNote(int row, int listColumn) const;
     Rgb RowBackground(int row) const;
     std::optional<Rgb> RowTextColour(int row) const;
     // The colour the row's text is drawn in: its own colour, or the list's

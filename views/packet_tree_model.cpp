@@ -6,6 +6,7 @@
 #include "pd/field_decoder.h"
 #include "pd/message_header.h"
 #include "pd/message_types.h"
+#include "pd/packet_texts.h"
 
 namespace kovaro {
 namespace {
@@ -73,8 +74,7 @@ void PacketTreeModel::Rebuild(const CCCPacket* packet)
     PacketTreeNode root = Node(Format("Packet #%d", packet->index), kSelectPacket);
     if (packet->recovered) {
         // Says why a packet the plain reading would show as damaged has a message.
-        root.children.push_back(Node(
-            Format("Recovered from damaged pulses (%d pulses repaired)", int(packet->repairedCount)), kSelectPacket));
+        root.children.push_back(Node(RecoveredText(*packet), kSelectPacket));
         root.expanded = true;
     }
     const uint32_t os = packet->orderedSet;

@@ -65,6 +65,8 @@ CMainFrame& CKvApp::Init(std::unique_ptr<DeviceLink> link)
 {
     // Columns the settings hold nothing for fit their texts in the default font.
     store_.Load(settings_, columnTable, FittedColumnDefaults(MeasureIn(QFontMetrics(QApplication::font()))));
+    // Before the frame exists: the command line's file opens from it.
+    ApplyDecodeSettings(settings_, doc_.Store());
     session_.Recent().Load(recentSection_);
     if (!link)
         link = std::make_unique<LibusbLink>();

@@ -6,6 +6,7 @@
 
 #include "app/command_table.h"
 #include "app/frame_layout.h"
+#include "app/settings_store.h"
 #include "interop/sigrok_session_writer.h"
 #include "capture_fixture.h"
 #include "views/log_list_model.h"
@@ -24,6 +25,32 @@ protected:
 
     DocumentSession session_{doc_};
 };
+
+TEST_F(DocumentSessionTest, RecoverySettingDecidesWhetherADistortedPacketIsRead)
+{
+    const auto path = dir_ / "distorted.kvr";
+    ASSERT_TRUE(testing::SimulateCapture(path, R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C duty=35%
++200us SOP Accept from=src
+)"));
+    for (const bool recovery : {false, true, false}) {
+        SCOPED_TRACE(recovery ? "recovery on" : "recovery off");
+        MemorySettingsBackend backend;
+        backend.WriteInteger("DecodeRecovery", recovery ? 1 : 0);
+        AppSettings settings;
+        ColumnTable columns{};
+        SettingsStore(backend, (dir_ / "records").string()).Load(settings, columns);
+        ApplyDecodeSettings(settings, doc_.Store());
+        ASSERT_TRUE(session_.Open(path.string()));
+        ASSERT_EQ(doc_.Store().PacketCount(), 2u);
+        const CCCPacket& distorted = *doc_.Store().PacketAt(0);
+        EXPECT_EQ(distorted.recovered, recovery);
+        EXPECT_EQ(distorted.crcGood, recovery);
+        // The clean Accept reads the same either way.
+        EXPECT_TRUE(doc_.Store().PacketAt(1)->crcGood);
+        EXPECT_FALSE(doc_.Store().PacketAt(1)->recovered);
+    }
+}
 
 TEST_F(DocumentSessionTest, SaveAsWithMarkersReloadsThem)
 {

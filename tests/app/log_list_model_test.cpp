@@ -440,6 +440,40 @@ TEST_F(LogListModelTest, RowColoursFollowTheFirstRuleThatApplies)
     EXPECT_EQ(model_.RowTextColour(4), kTextNoEdges);
 }
 
+TEST_F(LogListModelTest, OnlyARecoveredPacketsDescriptionToolTipSaysItWasRecovered)
+{
+    Build();
+    const int description = 9;
+    ASSERT_EQ(model_.ListColumnId(description), kColDescription);
+    EXPECT_EQ(model_.CellToolTipNote(4, description), "");
+    CCCPacket& p = *model_.RowPacket(4);
+    p.recovered = true;
+    p.repairedCount = 3;
+    EXPECT_EQ(model_.CellToolTipNote(4, description), "Recovered from damaged pulses (3 pulses repaired)");
+    EXPECT_EQ(model_.CellToolTipNote(4, description), RecoveredText(p));
+    for (int column = 0; column < description; ++column)
+        EXPECT_EQ(model_.CellToolTipNote(4, column), "") << column;
+    EXPECT_EQ(model_.CellToolTipNote(3, description), "");
+    EXPECT_EQ(model_.CellToolTipNote(model_.RowCount(), description), "");
+    EXPECT_EQ(model_.CellToolTipNote(4, description + 1), "");
+}
+
+TEST_F(LogListModelTest, DecodedDistortedPacketCarriesTheRecoveredNote)
+{
+    Build(R"(0ms attach
+150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C duty=35%
++200us SOP Accept from=src
+)");
+    ASSERT_EQ(model_.RowCount(), 2);
+    const int description = 9;
+    const CCCPacket& distorted = *model_.RowPacket(0);
+    ASSERT_TRUE(distorted.recovered);
+    ASSERT_GT(distorted.repairedCount, 0);
+    EXPECT_EQ(model_.CellToolTipNote(0, description),
+              "Recovered from damaged pulses (" + std::to_string(distorted.repairedCount) + " pulses repaired)");
+    EXPECT_EQ(model_.CellToolTipNote(1, description), "");
+}
+
 TEST_F(LogListModelTest, ResetRowsAreYellowUnlessAMarkerComesFirst)
 {
     Build("reset");

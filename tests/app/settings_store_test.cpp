@@ -72,6 +72,7 @@ TEST_F(SettingsStoreTest, EmptyStoreGivesEveryDefault)
     EXPECT_EQ(s.ctrlViewHeight, 0);
     EXPECT_FALSE(s.vbusCurrDirCfgDoNotAskAgain);
     EXPECT_FALSE(s.vbusCurrDirReverse);
+    EXPECT_TRUE(s.decodeRecovery);
     for (int32_t ratio : s.calRatios)
         EXPECT_EQ(ratio, 1000000);
     EXPECT_EQ(columns_, DefaultColumnInfo);
@@ -134,6 +135,7 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryKey)
     s.ctrlViewHeight = 77;
     s.vbusCurrDirCfgDoNotAskAgain = true;
     s.vbusCurrDirReverse = true;
+    s.decodeRecovery = false;
     s.calRatios = {1000001, 999999, 1000002, 999998, 1000003, -5};
     s.graphFont.height = 20;
     s.graphFont.SetFaceNameUtf8("Noto Sans");
@@ -166,6 +168,7 @@ TEST_F(SettingsStoreTest, SaveThenLoadRoundTripsEveryKey)
     EXPECT_EQ(r.ctrlViewHeight, 77);
     EXPECT_TRUE(r.vbusCurrDirCfgDoNotAskAgain);
     EXPECT_TRUE(r.vbusCurrDirReverse);
+    EXPECT_FALSE(r.decodeRecovery);
     EXPECT_EQ(r.calRatios, s.calRatios);
     EXPECT_EQ(r.graphFont, s.graphFont);
     EXPECT_EQ(columns_, saved);
@@ -179,6 +182,7 @@ TEST_F(SettingsStoreTest, FlagsAreWrittenAsZeroOrOneAndReadAsNotZero)
     EXPECT_EQ(backend_.ReadInteger("GraphShowPlots"), 1);
     EXPECT_EQ(backend_.ReadInteger("GraphShowPDPackets"), 1);
     EXPECT_EQ(backend_.ReadInteger("RecordDoNotAskAgain"), 0);
+    EXPECT_EQ(backend_.ReadInteger("DecodeRecovery"), 1);
 
     backend_.WriteInteger("GraphShowPlots", 7);
     backend_.WriteInteger("GraphShowPDPackets", 0);
@@ -207,9 +211,10 @@ TEST_F(SettingsStoreTest, EverySavedKeyIsOfTheSection)
 {
     MemorySettingsBackend fresh;
     SettingsStore(fresh, folder_).Save(Load(), columns_);
-    // Window block, 24 scalar keys, 38 columns and the graph font.
-    EXPECT_EQ(fresh.Size(), 1u + 24u + 38u + 1u);
+    // Window block, 25 scalar keys, 38 columns and the graph font.
+    EXPECT_EQ(fresh.Size(), 1u + 25u + 38u + 1u);
     EXPECT_TRUE(fresh.Contains("PDKovaroAppSettings"));
+    EXPECT_TRUE(fresh.Contains("DecodeRecovery"));
     EXPECT_TRUE(fresh.Contains("ColumnInfo0"));
     EXPECT_TRUE(fresh.Contains("ColumnInfo37"));
     EXPECT_FALSE(fresh.Contains("ColumnInfo38"));

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 
 #include "app/command_table.h"
 #include "views/qt/elided_tool_tip.h"
@@ -172,6 +173,11 @@ bool LogRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const int column = index.column();
     const QString text = QString::fromStdString(view_.Model().CellText(index.row(), column));
+    const std::string note = view_.Model().CellToolTipNote(index.row(), column);
+    if (!note.empty()) {
+        QToolTip::showText(event->globalPos(), text + QLatin1Char('\n') + QString::fromStdString(note), view);
+        return true;
+    }
     return ShowToolTipWhenCut(event, view, QFontMetrics(option.font), text,
                               option.rect.width() - 2 * CellInset(column) - CellMargin(column));
 }

@@ -50,21 +50,24 @@ struct MillionCapture {
     }
 };
 
-MillionCapture& TheCapture()
+// The shared capture, or null after marking the benchmark skipped.
+MillionCapture* TheCapture(benchmark::State& state)
 {
     static MillionCapture capture;
-    return capture;
+    if (capture.loaded)
+        return &capture;
+    state.SkipWithError("the capture of a million packets could not be made");
+    return nullptr;
 }
 
 const bool kForward = false;
 
 void BM_BuildRows(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     ColumnTable columns = DefaultColumnInfo;
     LogListModel list(capture.doc, columns, kForward);
     for (auto _ : state) {
@@ -80,11 +83,10 @@ BENCHMARK(BM_BuildRows)->Unit(benchmark::kMillisecond);
 // One screen: 40 rows of the default columns, wherever the view shows them.
 void BM_ScreenOfCells(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     ColumnTable columns = DefaultColumnInfo;
     LogListModel list(capture.doc, columns, kForward);
     list.RebuildList();
@@ -103,11 +105,10 @@ BENCHMARK(BM_ScreenOfCells)->Unit(benchmark::kMicrosecond);
 
 void BM_SortByType(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     ColumnTable columns = DefaultColumnInfo;
     LogListModel list(capture.doc, columns, kForward);
     list.RebuildList();
@@ -123,11 +124,10 @@ BENCHMARK(BM_SortByType)->Unit(benchmark::kMillisecond)->Iterations(2);
 // searched), as typing in the filter field costs.
 void BM_RebuildFiltered(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     ColumnTable columns = DefaultColumnInfo;
     LogListModel list(capture.doc, columns, kForward);
     MessageSearch search(list, kForward);
@@ -152,11 +152,10 @@ BENCHMARK(BM_RebuildFiltered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 // Find Next from the first row when no row matches: every row is examined.
 void BM_FindNextNoMatch(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     ColumnTable columns = DefaultColumnInfo;
     LogListModel list(capture.doc, columns, kForward);
     MessageSearch search(list, kForward);
@@ -181,11 +180,10 @@ BENCHMARK(BM_FindNextNoMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 // first screen.
 void BM_FirstPaint(benchmark::State& state)
 {
-    MillionCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the capture of a million packets could not be made");
+    MillionCapture* shared = TheCapture(state);
+    if (!shared)
         return;
-    }
+    MillionCapture& capture = *shared;
     bench::EnsureOffscreenApp();
     ColumnTable columns = DefaultColumnInfo;
     int rows = 0;

@@ -20,6 +20,7 @@
 #include "sim/bmc.h"
 #include "sim/pd_encoder.h"
 #include "sim/scenario.h"
+#include "tests/sent_ordered_set.h"
 
 namespace kovaro {
 namespace {
@@ -37,20 +38,6 @@ struct Tally {
     int64_t exactRecovered = 0;
     int64_t wrongBytes = 0;  // over both readings
 };
-
-uint32_t OrderedSetOf(sim::Sop sop)
-{
-    switch (sop) {
-    case sim::Sop::kSop: return kOsSop;
-    case sim::Sop::kSopPrime: return kOsSopPrime;
-    case sim::Sop::kSopDoublePrime: return kOsSopDoublePrime;
-    case sim::Sop::kSopPrimeDebug: return kOsSopPrimeDebug;
-    case sim::Sop::kSopDoublePrimeDebug: return kOsSopDoublePrimeDebug;
-    case sim::Sop::kHardReset: return kOsHardReset;
-    case sim::Sop::kCableReset: return kOsCableReset;
-    }
-    return kOsUnknown;
-}
 
 // Mostly SOP messages of every length, some cable messages and resets;
 // headers and data objects at random, so the CRC sees every kind of content.

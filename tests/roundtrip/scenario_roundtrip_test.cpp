@@ -11,25 +11,12 @@
 #include "pd/message_decoder.h"
 #include "sim/pd_encoder.h"
 #include "sim/scenario.h"
+#include "tests/sent_ordered_set.h"
 #include "sim/stream_source.h"
 #include "tests/simulated_capture.h"
 
 namespace kovaro {
 namespace {
-
-uint32_t OrderedSetOf(sim::Sop sop)
-{
-    switch (sop) {
-    case sim::Sop::kSop: return kOsSop;
-    case sim::Sop::kSopPrime: return kOsSopPrime;
-    case sim::Sop::kSopDoublePrime: return kOsSopDoublePrime;
-    case sim::Sop::kSopPrimeDebug: return kOsSopPrimeDebug;
-    case sim::Sop::kSopDoublePrimeDebug: return kOsSopDoublePrimeDebug;
-    case sim::Sop::kHardReset: return kOsHardReset;
-    case sim::Sop::kCableReset: return kOsCableReset;
-    }
-    return kOsUnknown;
-}
 
 class RoundTrip {
 public:

@@ -116,22 +116,27 @@ bool BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
     const int n = packet.edgeCount;
     packet.classCount = {};
     int32_t widthSum = 0;
-    // A glitch or an overlong pulse is never paired nor a bit of its own, and
-    // a full pulse is a bit from the start: one of the former after one of
-    // the latter, and not last, fails emission whatever the pairing does.
-    bool afterBit = false;
-    bool hopeless = false;
     for (int i = 0; i < n; ++i) {
         widthSum += e[i].width;
         const uint8_t c = i == 0 ? classes.First(e[i].width) : classes.Of(e[i].width);
         ++packet.classCount[c];
         // Full pulses are whole 0 bits from the start; the rest wait for pairing.
         e[i].pulseClass = uint8_t(c | (c == kPulseFull ? kMarkZeroBit << 3 : 0));
-        hopeless |= afterBit && (c == kPulseGlitch || c == kPulseTooLong) && i + 1 < n;
-        afterBit |= c == kPulseFull;
     }
     packet.widthSum = widthSum;
-    return hopeless;
+    if (packet.classCount[kPulseGlitch] + packet.classCount[kPulseTooLong] == 0)
+        return false;
+    // A glitch or an overlong pulse is never paired nor a bit of its own, and
+    // a full pulse is a bit from the start: one of the former after one of
+    // the latter, and not last, fails emission whatever the pairing does.
+    int i = 0;
+    while (i < n && e[i].Class() != kPulseFull)
+        ++i;
+    for (++i; i + 1 < n; ++i) {
+        if (e[i].Class() == kPulseGlitch || e[i].Class() == kPulseTooLong)
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -88,7 +88,11 @@ bool ExportCommands::StartAutomaticExport(QString* refusal)
     dialog->setParent(&frame_, dialog->windowFlags() | Qt::Dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     automatic_ = dialog;
-    connect(dialog, &QObject::destroyed, &frame_, [this] { frame_.UpdateCommandUi(); });
+    // Once it has finished, its worker has ended: the capture may change again.
+    connect(dialog, &QDialog::finished, this, [this] {
+        automatic_ = nullptr;
+        frame_.UpdateCommandUi();
+    });
     frame_.UpdateCommandUi();
     dialog->show();
     // A range that does not validate leaves the window open for the user.

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "app/qt/job_dialog_tick.h"
+
 namespace kovaro {
 namespace {
 
@@ -287,16 +289,7 @@ bool CExportDlg::StartAutomatic() { return model_.Automatic() && StartExport(); 
 void CExportDlg::Tick()
 {
     const std::optional<JobCompletion> done = model_.Tick();
-    if (!done) {
-        status_->setText(QString::fromStdString(model_.StatusText()));
-        return;
-    }
-    timer_.stop();
-    ShowControls();
-    if (!done->message.empty())
-        message_(QString::fromStdString(done->message));
-    if (done->closeDialog)
-        QDialog::accept();
+    ShowJobTick(*this, timer_, *status_, done, model_.StatusText(), message_, [this] { ShowControls(); });
 }
 
 void CExportDlg::reject()

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/qt/job_dialog_tick.h"
+
 namespace kovaro {
 namespace {
 
@@ -163,17 +165,10 @@ bool CStitchFileDlg::StartStitching()
 void CStitchFileDlg::Tick()
 {
     const std::optional<JobCompletion> done = model_.Tick();
-    if (!done) {
-        status_->setText(QString::fromStdString(model_.StatusText()));
-        return;
-    }
-    timer_.stop();
-    unsetCursor();
-    ShowControls();
-    if (!done->message.empty())
-        message_(QString::fromStdString(done->message));
-    if (done->closeDialog)
-        QDialog::accept();
+    ShowJobTick(*this, timer_, *status_, done, model_.StatusText(), message_, [this] {
+        unsetCursor();
+        ShowControls();
+    });
 }
 
 void CStitchFileDlg::reject()

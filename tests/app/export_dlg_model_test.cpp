@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/export_dlg_model.h"
+#include "dialog_job_wait.h"
 #include "capture/capture_store.h"
 #include "export/kvr_export.h"
 #include "tests/export/export_test_dir.h"
@@ -11,31 +9,7 @@
 namespace kovaro {
 namespace {
 
-constexpr const char* kTenPackets = R"(0ms attach
-20ms SOP Source_Capabilities from=src 0x0A01912C
-+100us SOP GoodCRC
-+1ms SOP Request from=snk 0x2104B12C
-+100us SOP GoodCRC
-+1ms SOP Accept from=src
-+100us SOP GoodCRC
-+2ms SOP PS_RDY from=src
-+100us SOP GoodCRC
-+5ms SOP Get_Source_Cap from=snk
-+100us SOP GoodCRC
-)";
-
 constexpr const char* kSupplyOnly = "0ms attach\n";
-
-// The dialog's worker, waited for the way its timer would wait.
-std::optional<JobCompletion> WaitForCompletion(ExportDlgModel& model)
-{
-    for (int i = 0; i < 20000; ++i) {
-        if (auto done = model.Tick())
-            return done;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
-}
 
 struct ExportDlgModelTest : test::ExportTest {
     void Load(const char* scenario, uint64_t durationUs = 60000)
@@ -50,7 +24,7 @@ struct ExportDlgModelTest : test::ExportTest {
 
 TEST_F(ExportDlgModelTest, OpensOnTheWholeCaptureWithTheDefaultName)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ASSERT_EQ(store.PacketCount(), 10u);
     ExportDlgModel model(store, std::nullopt, false);
     EXPECT_EQ(model.fileName, PathOf("cap_export.csv"));
@@ -81,7 +55,7 @@ TEST_F(ExportDlgModelTest, OpensOnTheWholeCaptureWithTheDefaultName)
 
 TEST_F(ExportDlgModelTest, TheTypeAndItemsDecideWhichOptionsAreOffered)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, std::nullopt, false);
     struct Case {
         ExportType type;
@@ -122,7 +96,7 @@ TEST_F(ExportDlgModelTest, TheTypeAndItemsDecideWhichOptionsAreOffered)
 
 TEST_F(ExportDlgModelTest, ChangingTheTypeFixesTheExtension)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, std::nullopt, false);
     model.fileName = "/x/out.csv";
     model.SetType(ExportType::kKvr);
@@ -166,7 +140,7 @@ TEST_F(ExportDlgModelTest, AnEmptyCaptureCannotBeExported)
 
 TEST_F(ExportDlgModelTest, AToNumberPastTheLastPacketIsPulledBack)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, std::nullopt, false);
     model.to.mode = BoundMode::kPacketNumber;
     model.to.number = 99999;
@@ -180,7 +154,7 @@ TEST_F(ExportDlgModelTest, AToNumberPastTheLastPacketIsPulledBack)
 
 TEST_F(ExportDlgModelTest, MarkersAreOfferedByTimeAndAReversedRangeCannotStart)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, GraphMarkers{2000, 5000}, false);
     ASSERT_EQ(model.Markers().size(), 2u);
     EXPECT_EQ(model.MarkerTexts()[0].rfind("Marker O (", 0), 0u);
@@ -197,7 +171,7 @@ TEST_F(ExportDlgModelTest, MarkersAreOfferedByTimeAndAReversedRangeCannotStart)
 
 TEST_F(ExportDlgModelTest, ACsvExportRunsOnTheWorkerAndEndsWithTheCompletedMessage)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, std::nullopt, false);
     model.SetItems(ExportItems::kBoth);
     ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
@@ -208,7 +182,7 @@ TEST_F(ExportDlgModelTest, ACsvExportRunsOnTheWorkerAndEndsWithTheCompletedMessa
     EXPECT_EQ(model.Controls(), running);
     EXPECT_FALSE(model.Start(DefaultColumnInfo, false));
 
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->message, "Export Completed.");
     EXPECT_EQ(done->statusText, "Export Completed.");
@@ -225,14 +199,14 @@ TEST_F(ExportDlgModelTest, ACsvExportRunsOnTheWorkerAndEndsWithTheCompletedMessa
 
 TEST_F(ExportDlgModelTest, AKvrExportOfAPacketRangeIsTheSliceOfTheRecordFile)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     ExportDlgModel model(store, std::nullopt, false);
     model.SetType(ExportType::kKvr);
     model.from.mode = model.to.mode = BoundMode::kPacketNumber;
     model.from.number = 2;
     model.to.number = 5;
     ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
-    ASSERT_TRUE(WaitForCompletion(model));
+    ASSERT_TRUE(test::WaitForCompletion(model));
     ASSERT_EQ(model.LastResult(), JobResult::kSuccess);
     EXPECT_EQ(model.fileName, PathOf("cap_export.kvr"));
 
@@ -250,7 +224,7 @@ TEST_F(ExportDlgModelTest, AnAbortKeepsThePartialFileAndTheDialogOpen)
     model.SetItems(ExportItems::kBoth);
     ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
     model.Abort();
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(model.LastResult(), JobResult::kAborted);
     EXPECT_EQ(done->message, "Export Aborted.");
@@ -274,12 +248,12 @@ TEST_F(ExportDlgModelTest, ClosingWhileRunningStopsTheWorkerFirst)
 
 TEST_F(ExportDlgModelTest, FailuresSayAbortedAndAnAutomaticExportClosesWithoutAWord)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     for (bool automatic : {false, true}) {
         ExportDlgModel model(store, std::nullopt, automatic);
         model.fileName = PathOf("missing/out.csv");
         ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
-        const auto done = WaitForCompletion(model);
+        const auto done = test::WaitForCompletion(model);
         ASSERT_TRUE(done);
         EXPECT_EQ(model.LastResult(), JobResult::kCannotCreateOutput);
         EXPECT_EQ(done->message, automatic ? "" : "Export Aborted.");
@@ -287,7 +261,7 @@ TEST_F(ExportDlgModelTest, FailuresSayAbortedAndAnAutomaticExportClosesWithoutAW
     }
     ExportDlgModel model(store, std::nullopt, true);
     ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->message, "");
     EXPECT_TRUE(done->closeDialog);
@@ -296,13 +270,13 @@ TEST_F(ExportDlgModelTest, FailuresSayAbortedAndAnAutomaticExportClosesWithoutAW
 
 TEST_F(ExportDlgModelTest, TheRecordFileItselfIsNeverOverwritten)
 {
-    Load(kTenPackets);
+    Load(test::kTenPackets);
     const std::vector<uint8_t> before = ReadAll(recordPath);
     ExportDlgModel model(store, std::nullopt, false);
     model.SetType(ExportType::kKvr);
     model.fileName = recordPath;
     ASSERT_TRUE(model.Start(DefaultColumnInfo, false));
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(model.LastResult(), JobResult::kOutputIsInput);
     EXPECT_EQ(done->message, "Export Aborted.");

@@ -1,24 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "app/stitch_dlg_model.h"
+#include "dialog_job_wait.h"
 #include "export/file_copy.h"
 #include "tests/export/export_test_dir.h"
 
 namespace kovaro {
 namespace {
-
-std::optional<JobCompletion> WaitForCompletion(StitchDlgModel& model)
-{
-    for (int i = 0; i < 20000; ++i) {
-        if (auto done = model.Tick())
-            return done;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return std::nullopt;
-}
 
 std::vector<std::string> Names(const std::vector<SeriesFile>& files)
 {
@@ -136,7 +124,7 @@ TEST_F(StitchDlgModelTest, StitchingJoinsTheFilesInSeriesOrder)
     EXPECT_EQ(model.StatusText(), "Stitching... 0%");
     EXPECT_EQ(model.Controls(), (StitchControlState{false, false, false, true}));
     EXPECT_FALSE(model.Start());
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(done->message, "Stitch Files Completed.");
     EXPECT_EQ(done->statusText, "Stitch Files Completed.");
@@ -155,7 +143,7 @@ TEST_F(StitchDlgModelTest, AFileGoneBeforeTheStartFailsAndTheDialogStaysOpen)
     StitchDlgModel model(Folder(), PathOf("s_0001.kvr"));
     std::filesystem::remove(PathOf("s_0002.kvr"));
     ASSERT_TRUE(model.Start());
-    const auto done = WaitForCompletion(model);
+    const auto done = test::WaitForCompletion(model);
     ASSERT_TRUE(done);
     EXPECT_EQ(model.LastResult(), JobResult::kCannotOpenInput);
     EXPECT_EQ(done->message, "Stitch Files Aborted.");

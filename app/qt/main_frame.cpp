@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "app/frame_layout.h"
+#include "app/qt/export_commands.h"
 #include "app/qt/find_filter_commands.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/graph_commands.h"
@@ -47,6 +48,8 @@ QIcon ToolbarIcon(QStyle* style, int command)
         return style->standardIcon(QStyle::SP_DialogOpenButton);
     case kCmdFileSaveAs:
         return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case kCmdFileExport:
+        return SvgIcon(QStringLiteral("export"));
     case kCmdMessageAutoScroll:
         return style->standardIcon(QStyle::SP_ArrowDown);
     case kCmdRecordRun:
@@ -121,6 +124,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     const int treeWidth = settings.windowStored ? layout.treeColumnWidth : DefaultTreeWidth(*treeView_);
     detailSplitter_->setSizes({treeWidth, std::max(1, layout.windowWidth - treeWidth)});
 
+    export_ = new ExportCommands(*this, app_, dialogs_);
     BuildMenusAndToolBar();
     graph_ = new GraphCommands(*this, app_, dialogs_);
     statusBar()->showMessage(Q(kReadyText));
@@ -235,6 +239,7 @@ FrameState CMainFrame::State() const
 {
     FrameState state{false, app_.Session().HasFile()};
     live_->FillState(state);
+    state.exportWindowOpen = export_->ExportWindowOpen();
     return state;
 }
 
@@ -298,11 +303,13 @@ void CMainFrame::RunCommand(int command)
         LaunchDriverInstaller();
         break;
     default:
-        if (!findFilter_->Run(command))
+        if (!findFilter_->Run(command) && !export_->Run(command))
             live_->RunCommand(command);
         break;
     }
 }
+
+bool CMainFrame::StartAutomaticExport(QString* refusal) { return export_->StartAutomaticExport(refusal); }
 
 void CMainFrame::FileNew()
 {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "capture/block.h"
 #include "capture/record_file_writer.h"
@@ -106,6 +107,7 @@ void CCaptureStore::Clear()
     vbusFull = false;
     pdFull = false;
     unusableBlocks_ = 0;
+    outOfMemory_ = false;
     if (status_)
         status_->EndWaitCursor();
 }
@@ -122,6 +124,8 @@ bool CCaptureStore::Load(const std::string& path)
         bool reachedEnd = false;
         while (DecodeStep(reachedEnd) && !reachedEnd) {
         }
+        // The limits hold at the end as between chunks, for a file of less than one chunk too.
+        AutoRemove();
     }
     timeOrigin_ = fileOrigin_;
     ApplyFileMarkers();
@@ -136,8 +140,15 @@ bool CCaptureStore::Load(const std::string& path)
     return readable;
 }
 
+std::string CCaptureStore::OutOfMemoryText() const
+{
+    return Format("not enough memory to load more than %llu packets", static_cast<unsigned long long>(packets_.size()));
+}
+
 std::string CCaptureStore::DecodeSummary() const
 {
+    if (outOfMemory_)
+        return "Decode stopped: " + OutOfMemoryText() + ".";
     const uint64_t unusable = UnusableBlocks();
     if (unusable == 0)
         return "Decode completed.";
@@ -148,7 +159,13 @@ std::string CCaptureStore::DecodeSummary() const
 
 void CCaptureStore::ApplyFileMarkers()
 {
-    std::vector<uint64_t> listTimes = listMarkerTimes_;
+    std::vector<uint64_t> listTimes;
+    try {
+        listTimes = listMarkerTimes_;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        return;
+    }
     std::sort(listTimes.begin(), listTimes.end());
     for (auto& p : packets_) {
         if (markerTimes_.markerA && p->relTimeUs == *markerTimes_.markerA)
@@ -164,6 +181,8 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
 {
     std::lock_guard guard(lock_);
     reachedEnd = true;
+    if (outOfMemory_)
+        return false;
     SharedReadFile file(path_);
     if (!file.IsOpen())
         return false;
@@ -173,12 +192,28 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
     if (!recording_)
         ShowStatus(Format("Decoding... %d%%", int(decodePos_ * 100 / *length)));
 
-    const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
-    if (readBuffer_.size() < want)
-        readBuffer_.resize(want);
-    const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
-    reachedEnd = got < kDecodeChunkBytes;
+    // Every container of the store grows with strong exception safety, so
+    // running out of memory mid-chunk leaves whole samples and packets; the
+    // packets still open are given up with the rest of the file.
+    try {
+        const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+        if (readBuffer_.size() < want)
+            readBuffer_.resize(want);
+        const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
+        reachedEnd = got < kDecodeChunkBytes;
+        DecodeChunk(got);
+        return got >= kBlockSize;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        reachedEnd = true;
+        std::vector<uint8_t>().swap(readBuffer_);
+        ShowStatus(DecodeSummary());
+        return false;
+    }
+}
 
+void CCaptureStore::DecodeChunk(size_t got)
+{
     AutoRemove();
 
     // Samples first, so that a packet can take its supply snapshot from a
@@ -199,7 +234,6 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
             edges_.ProcessBlock(block, decodePos_ + k * kBlockSize);
     }
     decodePos_ += blocks * kBlockSize;
-    return blocks > 0;
 }
 
 void CCaptureStore::DecodeNew()

@@ -107,8 +107,14 @@ public:
     // incomplete last block of a file read whole.
     uint64_t UnusableBlocks() const { return unusableBlocks_ + edges_.UnusableBlocks(); }
     // What the status bar says once a file was read: "Decode completed.",
-    // followed by the count of unusable blocks when there are any.
+    // followed by the count of unusable blocks when there are any, or that
+    // memory ran out.
     std::string DecodeSummary() const;
+    // Decoding ran out of memory: the store keeps what it had read, whole,
+    // and reads no further until it is cleared.
+    bool OutOfMemory() const { return outOfMemory_; }
+    // "not enough memory to load more than N packets", N the packets kept.
+    std::string OutOfMemoryText() const;
 
     const CCCPacket* markerAPacket = nullptr;
     const CCCPacket* markerBPacket = nullptr;
@@ -117,6 +123,7 @@ public:
     bool pdFull = false;
 
 private:
+    void DecodeChunk(size_t got);
     bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
     void DecodePacket(CCCPacket& packet);
     void TakeSupplySnapshot(CCCPacket& packet) const;
@@ -156,6 +163,7 @@ private:
     int32_t maxPdCount_ = kDefaultMaxPdCount;
     bool recording_ = false;
     uint64_t unusableBlocks_ = 0;
+    bool outOfMemory_ = false;
     std::vector<uint8_t> readBuffer_;
     std::vector<std::function<void(int64_t)>> originListeners_;
 };

@@ -2,6 +2,8 @@
 
 #include "input_file.h"
 
+#include <cstdio>
+
 namespace kovaro::cli {
 namespace {
 
@@ -19,6 +21,10 @@ bool LoadCapture(CCaptureStore& store, const std::string& path)
     if (!store.Load(path)) {
         const std::string reason = UnreadableReason(path);
         ReportUnreadable(path, reason.empty() ? "read error" : reason);
+        return false;
+    }
+    if (store.OutOfMemory()) {
+        std::fprintf(stderr, "kovaro-cli: '%s': %s\n", path.c_str(), store.OutOfMemoryText().c_str());
         return false;
     }
     return true;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
 #include <string>
 
 #include "commands.h"
@@ -155,32 +156,42 @@ int main(int argc, char** argv)
 
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
-    if (*importCommand)
-        return RunImport(importOptions);
-    if (*devices)
-        return RunDevices();
-    if (*record)
-        return RunRecord(rec);
-    if (*exportCommand)
-        return RunExport(exportOptions);
-    if (*stitch)
-        return RunStitch(stitchOptions);
-    if (*simulate)
-        return RunSimulate(sim);
-    if (*decode)
-        return RunDecode(decodePath, decodeOptions);
-    if (*info)
-        return RunInfo(infoPath);
-    if (*find)
-        return RunFind(findOptions);
-    if (*fields) {
-        if (dumpTables)
-            return RunFieldsDumpTables();
-        if (fieldsPath.empty() || packetOption->count() == 0) {
-            std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
-            return 1;
+    // A store reports running out of memory itself; anything else that does
+    // (output of a huge capture) ends the command with a message, not an abort.
+    const auto run = [&]() -> int {
+        if (*importCommand)
+            return RunImport(importOptions);
+        if (*devices)
+            return RunDevices();
+        if (*record)
+            return RunRecord(rec);
+        if (*exportCommand)
+            return RunExport(exportOptions);
+        if (*stitch)
+            return RunStitch(stitchOptions);
+        if (*simulate)
+            return RunSimulate(sim);
+        if (*decode)
+            return RunDecode(decodePath, decodeOptions);
+        if (*info)
+            return RunInfo(infoPath);
+        if (*find)
+            return RunFind(findOptions);
+        if (*fields) {
+            if (dumpTables)
+                return RunFieldsDumpTables();
+            if (fieldsPath.empty() || packetOption->count() == 0) {
+                std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
+                return 1;
+            }
+            return RunFields(fieldsPath, fieldsPacket, fieldsNode);
         }
-        return RunFields(fieldsPath, fieldsPacket, fieldsNode);
+        return 1;
+    };
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kovaro-cli: not enough memory\n");
+        return 1;
     }
-    return 1;
 }

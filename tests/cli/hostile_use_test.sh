@@ -112,4 +112,14 @@ elif command -v setpriv >/dev/null && as_nobody "$cli" --help >/dev/null 2>&1; t
     check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 fi
 
+# A capture larger than the memory left: a message and exit 1, never an abort.
+"$cli" simulate long --size-mb 100 -o big.kvr 2>/dev/null || echo "FAILED: simulating a big capture" >&2
+for command in "fields big.kvr --packet 0"; do
+    (ulimit -v 32000 && "$cli" $command) >out.txt 2>err.txt
+    status=$?
+    check "$command short of memory exits 1" test "$status" = 1
+    check "$command short of memory says how far it got" said "'big.kvr': not enough memory to load more than [1-9][0-9]* packets"
+done
+rm -f big.kvr
+
 exit $((failures > 0))

@@ -124,8 +124,10 @@ bool CCaptureStore::Load(const std::string& path)
         bool reachedEnd = false;
         while (DecodeStep(reachedEnd) && !reachedEnd) {
         }
-        // The limits hold at the end as between chunks, for a file of less than one chunk too.
-        AutoRemove();
+        // Auto-remove holds at the end as between chunks, for a file of less
+        // than one chunk too; being full is found at the next step, as while
+        // recording.
+        TrimToLimits();
     }
     timeOrigin_ = fileOrigin_;
     ApplyFileMarkers();
@@ -370,20 +372,25 @@ void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
 
 void CCaptureStore::AutoRemove()
 {
+    TrimToLimits();
+    if (!pdAutoRemove_ && packets_.size() > size_t(std::max(maxPdCount_, 0)))
+        pdFull = true;
+    if (!vbusAutoRemove_ && samples_.size() > size_t(std::max(maxVbusCount_, 0)))
+        vbusFull = true;
+}
+
+void CCaptureStore::TrimToLimits()
+{
     const size_t maxPd = size_t(std::max(maxPdCount_, 0));
     if (pdAutoRemove_ && double(packets_.size()) > double(maxPd) * 1.1) {
         removedOld = true;
         RemoveOldestPackets(packets_.size() - maxPd);
-    } else if (!pdAutoRemove_ && packets_.size() > maxPd) {
-        pdFull = true;
     }
     const size_t maxVbus = size_t(std::max(maxVbusCount_, 0));
     if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1) {
         droppedSamples_ += samples_.size() - maxVbus;
         samples_.erase_front(samples_.size() - maxVbus);
     }
-    else if (!vbusAutoRemove_ && samples_.size() > maxVbus)
-        vbusFull = true;
 }
 
 void CCaptureStore::RemoveOldestPackets(size_t count)

@@ -131,6 +131,7 @@ private:
     void ApplyInfoBlock(const uint8_t* block);
     void AddSamples(const uint8_t* block, uint64_t fileOffset);
     void AutoRemove();
+    void TrimToLimits();
     void RemoveOldestPackets(size_t count);
     void ApplyFileMarkers();
     void ShowStatus(const std::string& text) const;

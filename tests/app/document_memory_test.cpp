@@ -67,8 +67,6 @@ TEST_F(DocumentMemoryTest, OpeningHoldsTheFileToTheRecordLimitsKeepingTheNewest)
         EXPECT_EQ(store.PacketAt(store.PacketCount() - 1)->relTimeUs, lastPacketTime);
         EXPECT_EQ(store.SampleAt(store.SampleCount() - 1)->relTimeUs, lastSampleTime);
         EXPECT_EQ(store.PacketAt(0)->index, 0);
-        EXPECT_EQ(store.pdFull, !c.autoRemove);
-        EXPECT_EQ(store.vbusFull, !c.autoRemove);
     }
 }
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "capture/compact_bytes.h"
 #include "capture/edge_buffer.h"
+#include "capture/message_bytes.h"
+#include "capture/packed_bits.h"
 
 namespace kovaro {
 
 class CCaptureStore;
-
-// 2-byte header, 2-byte extended header, 260 data bytes and the 4-byte CRC.
-inline constexpr int kMaxMsgBytes = 268;
 
 // Ordered sets of a packet.
 enum OrderedSet : uint32_t {
@@ -74,7 +74,7 @@ struct CCCPacket {
     // The bits come from the second reading for damaged pulse trains, not
     // from the plain one (which found no valid message in them).
     bool recovered = false;
-    std::vector<uint8_t> bits;  // one byte (0 or 1) per bit
+    PackedBits bits;
     int32_t bitCount = 0;
     bool preambleFound = false;
     int32_t preambleStart = -1;
@@ -83,7 +83,7 @@ struct CCCPacket {
     float avgUiUs = 0.0f;
 
     // Symbols and ordered set
-    std::vector<uint8_t> symbols;
+    CompactBytes symbols;  // one 4b5b code per byte
     int32_t symbolCount = 0;
     int32_t eopPos = -1;
     bool eopFound = false;
@@ -91,7 +91,7 @@ struct CCCPacket {
     uint32_t orderedSet = kOsNone;
 
     // Message bytes
-    std::array<uint8_t, kMaxMsgBytes> msgBytes{};
+    MessageBytes msgBytes;
     int32_t msgByteCount = 0;
     bool bytesValid = false;
     uint32_t crcReceived = 0;

@@ -213,7 +213,7 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
     }
     const int32_t halves = int32_t(2 * ones + loneHalf);
     packet.bits.assign(bits, bits + count);
-    std::array<int32_t, 5> counts{};
+    PulseClassCounts counts{};
     counts[first] = 1;
     counts[kPulseHalf] += halves;
     counts[kPulseFull] += n - 1 - halves;

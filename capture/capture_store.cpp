@@ -97,6 +97,8 @@ void CCaptureStore::Clear()
     markerAPacket = nullptr;
     markerBPacket = nullptr;
     packets_.clear();
+    droppedPackets_ = 0;
+    earliestPacketTime_.reset();
 
     statistics_ = CaptureStatistics();
     markerTimes_ = MarkerTimes();
@@ -357,6 +359,7 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
 
 void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
 {
+    earliestPacketTime_ = std::min(earliestPacketTime_.value_or(packet->relTimeUs), packet->relTimeUs);
     if (packets_.empty() || packets_.back()->relTimeUs <= packet->relTimeUs) {
         packet->index = int32_t(packets_.size());
         packets_.push_back(std::move(packet));
@@ -412,6 +415,7 @@ void CCaptureStore::RemoveOldestPackets(size_t count)
         tracker_.Forget(*gone);
     }
     packets_.erase(packets_.begin(), packets_.begin() + ptrdiff_t(count));
+    droppedPackets_ += count;
     for (size_t i = 0; i < packets_.size(); ++i)
         packets_[i]->index = int32_t(i);
 }

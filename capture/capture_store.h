@@ -61,6 +61,11 @@ public:
     uint64_t SampleGeneration() const { return sampleGeneration_; }
     uint64_t DroppedSampleCount() const { return droppedSamples_; }
     size_t PacketCount() const { return packets_.size(); }
+    // Packets auto-remove took since the last clear, and the earliest
+    // relTimeUs of any packet since then: a reader that only follows the
+    // counts keeps a few packets resident and still knows the whole file.
+    uint64_t DroppedPacketCount() const { return droppedPackets_; }
+    std::optional<uint64_t> EarliestPacketTime() const { return earliestPacketTime_; }
     const CVbusInfo* SampleAt(size_t i) const { return i < samples_.size() ? &samples_[i] : nullptr; }
     const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i].get() : nullptr; }
     CCCPacket* PacketAt(size_t i) { return i < packets_.size() ? packets_[i].get() : nullptr; }
@@ -147,6 +152,8 @@ private:
     uint64_t sampleGeneration_ = 0;
     uint64_t droppedSamples_ = 0;
     std::vector<std::unique_ptr<CCCPacket>> packets_;
+    uint64_t droppedPackets_ = 0;
+    std::optional<uint64_t> earliestPacketTime_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;
     TimeStampExtender sampleClock_;

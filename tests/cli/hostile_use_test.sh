@@ -120,6 +120,10 @@ for command in "fields big.kvr --packet 0"; do
     check "$command short of memory exits 1" test "$status" = 1
     check "$command short of memory says how far it got" said "'big.kvr': not enough memory to load more than [1-9][0-9]* packets"
 done
+# The summary keeps only the newest packets resident: it fits where the capture does not.
+(ulimit -v 32000 && "$cli" info big.kvr) >out.txt 2>err.txt
+check "info of a capture larger than memory works" test $? = 0
+check "info counts every packet" test "$(sed -n 's/^packets  *//p' out.txt)" = "$("$cli" decode big.kvr --format jsonl | wc -l)"
 rm -f big.kvr
 
 exit $((failures > 0))

@@ -1,0 +1,51 @@
+#pragma once
+// External control of the main frame: the requests of other programs carried
+// out as the frame's own commands, and the frame's connection-state changes
+// sent to them, over the control socket of this user.
+#include <QString>
+
+#include "app/qt/remote_server.h"
+
+namespace kovaro {
+
+class CMainFrame;
+
+// Each request as the menu command it stands for, with the frame's enable
+// rules; what cannot be done now is refused with the reason.
+class FrameRemoteHandler : public RemoteControlHandler {
+public:
+    explicit FrameRemoteHandler(CMainFrame& frame) : frame_(frame) {}
+
+    RemoteReply SetRecordFileName(const std::string& name) override;
+    RemoteReply SetRecordFolder(const std::string& folder) override;
+    RemoteReply OpenFile(const std::string& path) override;
+    RemoteReply Start() override;
+    RemoteReply Stop() override;
+    RemoteReply AutomaticExport() override;
+
+    static constexpr char kNoNameText[] = "no record file name was handed over";
+    static constexpr char kNoAnalyzerText[] = "no analyzer is connected";
+    static constexpr char kRecordingText[] = "a recording is running";
+    static constexpr char kNotStartedText[] = "the recording did not start";
+    static constexpr char kNotOpenedText[] = "the file was not opened";
+    static constexpr char kNoExportText[] = "automatic export is not available in this version";
+
+private:
+    CMainFrame& frame_;
+};
+
+class RemoteControl {
+public:
+    explicit RemoteControl(CMainFrame& frame);
+
+    // Listens at this user's control socket; false with `error` set when no
+    // private folder can be had or another Kovaro answers there.
+    bool Listen(QString& error);
+    RemoteServer& Server() { return server_; }
+
+private:
+    FrameRemoteHandler handler_;
+    RemoteServer server_;
+};
+
+}  // namespace kovaro

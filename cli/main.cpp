@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "load_capture.h"
 #include "number_options.h"
+#include "remote_command.h"
 #include "sim/scenario.h"
 
 int main(int argc, char** argv)
@@ -153,8 +154,13 @@ int main(int argc, char** argv)
     importCommand->add_option("--cc1", importOptions.cc1, "channel that carries CC1 (default: CC1, or BMC traffic)");
     importCommand->add_option("--cc2", importOptions.cc2, "channel that carries CC2 (default: CC2, or BMC traffic)");
 
+    RemoteOptions remoteOptions;
+    CLI::App* remote = AddRemoteCommand(app, remoteOptions);
+
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
+    if (*remote)
+        return RunRemote(remoteOptions);
     if (*importCommand)
         return RunImport(importOptions);
     if (*devices)

@@ -1,8 +1,13 @@
 #include "app/qt/remote_control.h"
 
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
 #include "app/command_table.h"
 #include "app/qt/live_capture.h"
 #include "app/qt/main_frame.h"
+#include "app/remote/remote_client.h"
 #include "app/remote/socket_path.h"
 
 namespace kovaro {
@@ -78,6 +83,28 @@ bool RemoteControl::Listen(QString& error)
         return false;
     }
     return server_.Listen(QString::fromStdString(*path), error);
+}
+
+std::optional<int> HandCommandLineFileOver(const AppCommandLine& line)
+{
+    if (line.newWindow || line.file.empty())
+        return std::nullopt;
+    // The running one has its own working folder.
+    std::error_code failed;
+    const std::string path = std::filesystem::absolute(line.file, failed).lexically_normal().string();
+    if (failed)
+        return std::nullopt;
+    std::string why;
+    switch (HandFileToRunningKovaro(path, why)) {
+    case HandOverResult::kHandedOver:
+        return 0;
+    case HandOverResult::kRefused:
+        std::fprintf(stderr, "kovaro: the running Kovaro did not open %s: %s\n", path.c_str(), why.c_str());
+        return 1;
+    case HandOverResult::kNoneRunning:
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace kovaro

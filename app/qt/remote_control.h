@@ -3,7 +3,9 @@
 // out as the frame's own commands, and the frame's connection-state changes
 // sent to them, over the control socket of this user.
 #include <QString>
+#include <optional>
 
+#include "app/app_command_line.h"
 #include "app/qt/remote_server.h"
 
 namespace kovaro {
@@ -47,5 +49,10 @@ private:
     FrameRemoteHandler handler_;
     RemoteServer server_;
 };
+
+// A file named on the command line goes to the Kovaro already running, as
+// desktop users expect of a second start, unless a new window is asked for.
+// The exit status when this process has nothing more to do, else nothing.
+std::optional<int> HandCommandLineFileOver(const AppCommandLine& line);
 
 }  // namespace kovaro

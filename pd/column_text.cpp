@@ -1,5 +1,6 @@
 #include "pd/column_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -82,7 +83,13 @@ CVbusInfo SupplyOf(const CCCPacket& p)
     return info;
 }
 
-std::string Decimal(long long value) { return Format("%lld", value); }
+// The text of "%lld", without a formatted print: the search and a list of
+// all columns make a dozen of these per packet.
+std::string Decimal(long long value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 std::string AverageUiText(float avgUiUs)
 {

@@ -59,10 +59,6 @@ constexpr std::array<const char*, kColumnCount> kColumnCharacters = {{
     kFixedPoint,                   // VBUS wattage
 }};
 
-// Columns whose text follows from the ordered set and a few header bits:
-// the key holds everything the text is made from, so the text of one probe
-// packet per key answers for every packet with that key. The column's
-// condition is tested on the packet itself.
 // Ordered sets 0-7 each have their own texts; every other value reads as an
 // unknown kind, alike.
 constexpr size_t kOrderedSetKeys = 9;
@@ -71,7 +67,11 @@ uint32_t OrderedSetOfKey(size_t key) { return key < 8 ? uint32_t(key) : uint32_t
 
 }  // namespace
 
-// The header bits of a key and back.
+// A column whose text follows from the ordered set and a few header bits:
+// its key holds everything the text is made from, so the text of one probe
+// packet per key answers for every packet with that key. The column's
+// condition is tested on the packet itself. This is the header part of the
+// key, and the header of a probe.
 struct ColumnHeaderKey {
     size_t keys;
     size_t (*of)(uint16_t header);
@@ -84,10 +84,10 @@ constexpr ColumnHeaderKey kNoHeaderBits{1, [](uint16_t) -> size_t { return 0; },
 
 template <uint16_t Bit>
 constexpr ColumnHeaderKey kOneBit{2, [](uint16_t h) -> size_t { return (h & Bit) != 0; },
-                            [](size_t k) -> uint16_t { return k ? Bit : 0; }};
+                                  [](size_t k) -> uint16_t { return k ? Bit : 0; }};
 
 constexpr ColumnHeaderKey kRevisionBits{4, [](uint16_t h) -> size_t { return HeaderRevision(h); },
-                                  [](size_t k) { return uint16_t(k << kHeaderRevisionShift); }};
+                                        [](size_t k) { return uint16_t(k << kHeaderRevisionShift); }};
 
 // A message's name comes from its class (the extended bit, data objects or
 // none), its type field and its revision.
@@ -122,20 +122,24 @@ const ColumnHeaderKey* HeaderKeyOf(int column)
     }
 }
 
-// A packet of the key with a received, valid header, so that every keyed
-// column has its text.
-CCCPacket ProbePacket(const ColumnHeaderKey& bits, size_t key)
+// A packet with a received, valid header, so that every keyed column has
+// its text; SetKey makes it a packet of the key.
+CCCPacket ProbePacket()
 {
     CCCPacket probe;
-    probe.orderedSet = OrderedSetOfKey(key / bits.keys);
-    const uint16_t header = bits.header(key % bits.keys);
-    probe.msgBytes[0] = uint8_t(header);
-    probe.msgBytes[1] = uint8_t(header >> 8);
     probe.msgByteCount = kDataObjectOffset;
     probe.preambleFound = true;
     probe.bytesValid = true;
     probe.crcGood = true;
     return probe;
+}
+
+void SetKey(CCCPacket& probe, const ColumnHeaderKey& bits, size_t key)
+{
+    probe.orderedSet = OrderedSetOfKey(key / bits.keys);
+    const uint16_t header = bits.header(key % bits.keys);
+    probe.msgBytes[0] = uint8_t(header);
+    probe.msgBytes[1] = uint8_t(header >> 8);
 }
 
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
@@ -185,8 +189,9 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
             const size_t keys = kOrderedSetKeys * candidate.keyed->keys;
             candidate.answers.resize(keys);
             bool any = false;
+            CCCPacket probe = ProbePacket();
             for (size_t key = 0; key < keys; ++key) {
-                CCCPacket probe = ProbePacket(*candidate.keyed, key);
+                SetKey(probe, *candidate.keyed, key);
                 candidate.answers[key] = Contains(ColumnText(probe, column, false));
                 any = any || candidate.answers[key];
             }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -56,25 +57,28 @@ void Load(std::string_view name, ScenarioPackets& loaded)
         loaded.idle.push_back(clock.Next(*loaded.store.PacketAt(i)));
 }
 
-// Texts that occur and texts that almost do: every character any column
+// Texts that occur and texts that almost do: every character a column
 // shows, pieces of the texts, whole texts, and a few that match nothing.
+void AddNeedlesOf(CCCPacket& p, int64_t idleTimeUs, std::set<std::string>& needles)
+{
+    for (int column = 0; column < kColumnCount; ++column) {
+        const std::string text = ColumnText(p, column, false, idleTimeUs);
+        for (char c : text)
+            needles.insert(std::string(1, c));
+        if (text.size() > 4) {
+            needles.insert(text.substr(text.size() / 3, 4));
+            needles.insert(text.substr(text.size() - 3));
+        }
+        if (!text.empty() && text.size() < 40)
+            needles.insert(text);
+    }
+}
+
 std::set<std::string> NeedlesOf(ScenarioPackets& s)
 {
     std::set<std::string> needles = {"no such text", "98765432", "sop''", "(bad)", "unknown(", "-0.0", "nan", "zz"};
-    for (size_t i = 0; i < s.store.PacketCount(); ++i) {
-        CCCPacket& p = *s.store.PacketAt(i);
-        for (int column = 0; column < kColumnCount; ++column) {
-            const std::string text = ColumnText(p, column, false, s.idle[i]);
-            for (char c : text)
-                needles.insert(std::string(1, c));
-            if (text.size() > 4) {
-                needles.insert(text.substr(text.size() / 3, 4));
-                needles.insert(text.substr(text.size() - 3));
-            }
-            if (!text.empty() && text.size() < 40)
-                needles.insert(text);
-        }
-    }
+    for (size_t i = 0; i < s.store.PacketCount(); ++i)
+        AddNeedlesOf(*s.store.PacketAt(i), s.idle[i], needles);
     return needles;
 }
 
@@ -82,7 +86,7 @@ TEST(ColumnSearch, FindsWhatThePlainSearchFindsInEveryScenario)
 {
     for (std::string_view name : sim::BuiltinScenarioNames()) {
         if (name == "long")
-            continue;  // the same messages as the others, only more of them
+            continue;  // a minute of one negotiation, repeated: nothing the others lack
         ScenarioPackets s;
         ASSERT_NO_FATAL_FAILURE(Load(name, s));
         const std::set<std::string> needles = NeedlesOf(s);
@@ -132,6 +136,47 @@ TEST(ColumnSearch, EveryOrderedSetAndHeader)
         }
     }
     EXPECT_GT(searches.size(), 80u);  // every message name, kind, role and revision
+}
+
+// Damaged and unusual values print texts no scenario shows: a unit interval
+// that is no number, channels and counts out of range, negative readings.
+TEST(ColumnSearch, OddValues)
+{
+    ScenarioPackets s;
+    ASSERT_NO_FATAL_FAILURE(Load("noisy", s));
+    using Change = void (*)(CCCPacket&);
+    const Change changes[] = {
+        [](CCCPacket& p) { p.avgUiUs = std::numeric_limits<float>::quiet_NaN(); },
+        [](CCCPacket& p) { p.avgUiUs = -std::numeric_limits<float>::infinity(); },
+        [](CCCPacket& p) { p.avgUiUs = 1e30f; },
+        [](CCCPacket& p) { p.channel = -7; },
+        [](CCCPacket& p) { p.channel = 11; },
+        [](CCCPacket& p) { p.index = std::numeric_limits<int32_t>::min(); },
+        [](CCCPacket& p) {
+            p.hasVbusInfo = true;
+            p.vbusMa = -32768;
+            p.cc1Ma = -1;
+            p.vbusMv = 65535;
+        },
+        [](CCCPacket& p) { p.bitCount = -3; },
+        [](CCCPacket& p) { p.msgByteCount = 100000; },
+        [](CCCPacket& p) { p.orderedSet = 254; },
+        [](CCCPacket& p) { p.crcGood = false; },
+    };
+    std::map<std::string, ColumnSearch> searches;
+    for (size_t i = 0; i < s.store.PacketCount(); ++i) {
+        for (Change change : changes) {
+            CCCPacket p = *s.store.PacketAt(i);
+            change(p);
+            std::set<std::string> needles;
+            AddNeedlesOf(p, s.idle[i], needles);
+            for (const std::string& needle : needles) {
+                const ColumnSearch& search = searches.try_emplace(needle, needle).first->second;
+                ASSERT_EQ(search.FirstColumn(p, false, s.idle[i]), PlainSearch(p, needle, false, s.idle[i]))
+                    << "packet " << i << " text '" << needle << "'";
+            }
+        }
+    }
 }
 
 TEST(ColumnSearch, CacheFollowsTheText)

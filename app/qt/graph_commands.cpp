@@ -44,7 +44,6 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     frame.resizeDocks({pane_}, {frame.height() / 3}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
-    connect(view, &CGraphView::frameCommand, this, &GraphCommands::Run);
     connect(view, &CGraphView::packetChosen, this, &GraphCommands::packetChosen);
     connect(view, &CGraphView::timeOriginChanged, this, &GraphCommands::timeOriginChanged);
     app_.Session().SetGraphMarkersSource([this] { return View().Controller().Markers().at; });

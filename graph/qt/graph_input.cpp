@@ -15,12 +15,6 @@ namespace kovaro {
 
 namespace {
 
-bool FrameRouted(int command)
-{
-    return command == kCmdGraphSetMarkerO || command == kCmdGraphSetMarkerX || command == kCmdGraphOriginAbsolute ||
-           command == kCmdGraphOriginCurrentPosition;
-}
-
 // The commands that switch graphs change which buttons are shown.
 bool ChangesButtons(int command)
 {
@@ -84,10 +78,6 @@ void CGraphView::RunResult(const GraphController::CommandResult& result)
 
 void CGraphView::RunContextCommand(int command)
 {
-    if (FrameRouted(command) && !focusedAtRightPress_) {
-        emit frameCommand(command);
-        return;
-    }
     RunResult(controller_.RunCommand(command));
     if (ChangesButtons(command))
         UpdateButtons();
@@ -129,7 +119,6 @@ void CGraphView::mousePressEvent(QMouseEvent* event)
     switch (event->button()) {
     case Qt::LeftButton: Repaint(controller_.LeftPress(p.x(), p.y())); break;
     case Qt::RightButton:
-        focusedAtRightPress_ = hasFocus();
         Repaint(controller_.RightPress(p.x(), p.y()));
         break;
     case Qt::MiddleButton: Repaint(controller_.MiddlePress()); break;

@@ -45,11 +45,9 @@ public:
     GraphButtonBar& Buttons() { return *buttons_; }
     // A button's command, as a click on it.
     void RunButton(int command);
-    // A context-menu command: the graph's own when it had the focus at the
-    // right click, else handed to the frame (frameCommand) for the four
-    // commands the frame routes.
+    // A context-menu command: the marker and origin commands take the point of the right click.
     void RunContextCommand(int command);
-    // The frame's routing of the marker and origin commands: they take the cursor's time.
+    // The same commands as the frame routes them to the docked graph: they take the cursor's time.
     void RunFrameCommand(int command);
     // The context menu with the states of the moment.
     QMenu* ContextMenu();
@@ -58,7 +56,6 @@ signals:
     // A double click chose the message with this packet index.
     void packetChosen(int32_t packetIndex);
     void timeOriginChanged();
-    void frameCommand(int command);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -99,7 +96,6 @@ private:
     GraphController controller_{model_};
     std::unique_ptr<GraphButtonBar> buttons_;
     bool bufferCurrent_ = false;
-    bool focusedAtRightPress_ = true;
     QSize placedFor_;
     int32_t placedPlotHeight_ = -1;
     QMenu* menu_ = nullptr;

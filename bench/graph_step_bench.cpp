@@ -26,6 +26,14 @@ using bench::TheCapture;
 
 enum Step : int64_t { kScroll, kZoom, kDrag };
 
+const CCaptureStore* CaptureOrSkip(benchmark::State& state)
+{
+    bench::LongCapture& capture = TheCapture();
+    if (!capture.loaded)
+        state.SkipWithError("the long capture could not be made");
+    return capture.loaded ? &capture.store : nullptr;
+}
+
 // Steps back and forth, so that every iteration shows the same stretch.
 GraphRepaint DoStep(GraphController& control, GraphModel& model, int64_t step, bool forward)
 {
@@ -45,13 +53,11 @@ GraphRepaint DoStep(GraphController& control, GraphModel& model, int64_t step, b
 
 void BM_GraphStepModel(benchmark::State& state)
 {
-    bench::LongCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the long capture could not be made");
+    const CCaptureStore* store = CaptureOrSkip(state);
+    if (!store)
         return;
-    }
     GraphModel model;
-    Setup(model, capture.store, double(state.range(1)));
+    Setup(model, *store, double(state.range(1)));
     GraphController control(model);
     NullPainter painter;
     model.Paint(painter, nullptr);
@@ -68,23 +74,27 @@ BENCHMARK(BM_GraphStepModel)
     ->Unit(benchmark::kMillisecond);
 
 #ifdef KOVARO_BENCH_GUI
+QFont BenchFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    return font;
+}
+
 // The step as the widget repaints it: the model, the back buffer through
 // QPainter, then markers, cursor and band over it.
 void BM_GraphStepPaint(benchmark::State& state)
 {
-    bench::LongCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the long capture could not be made");
+    const CCaptureStore* store = CaptureOrSkip(state);
+    if (!store)
         return;
-    }
     bench::EnsureOffscreenApp();
     GraphModel model;
-    Setup(model, capture.store, double(state.range(1)));
+    Setup(model, *store, double(state.range(1)));
     GraphController control(model);
     control.RunCommand(kCmdGraphEnableCursor);
     QImage image(1600, 900, QImage::Format_RGB32);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(16);
+    const QFont font = BenchFont();
     PaintGraphImage(model, image, font, nullptr);
     bool forward = true;
     for (auto _ : state) {
@@ -105,20 +115,17 @@ BENCHMARK(BM_GraphStepPaint)
 // overlay drawn over it, as the widget's paint does when the curves stand still.
 void BM_GraphHoverPaint(benchmark::State& state)
 {
-    bench::LongCapture& capture = TheCapture();
-    if (!capture.loaded) {
-        state.SkipWithError("the long capture could not be made");
+    const CCaptureStore* store = CaptureOrSkip(state);
+    if (!store)
         return;
-    }
     bench::EnsureOffscreenApp();
     GraphModel model;
-    Setup(model, capture.store, 0);
+    Setup(model, *store, 0);
     GraphController control(model);
     control.RunCommand(kCmdGraphEnableCursor);
     control.SetMarkers({model.State().viewStart + 1000000, model.State().viewEnd - 1000000});
     QImage buffer(1600, 900, QImage::Format_RGB32);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(16);
+    const QFont font = BenchFont();
     PaintGraphImage(model, buffer, font, nullptr);
     QImage screen(1600, 900, QImage::Format_RGB32);
     const GraphGeometry& g = model.Geometry();

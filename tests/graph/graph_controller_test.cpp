@@ -381,18 +381,51 @@ TEST_F(GraphControllerTest, MiddleButtonAndHomeFitEverything)
     EXPECT_EQ(S().viewCentre, fitted.viewCentre);
 }
 
-TEST_F(GraphControllerTest, DoubleClickCentresAndChoosesTheNearerPacket)
+class GraphPacketsTest : public GraphControllerTest {
+protected:
+    // Two GoodCRC messages about 1.1 ms and 4.2 ms into a 20 ms capture.
+    void OpenTwoPackets()
+    {
+        test::RecordBuilder b;
+        b.Sample(0, 5000).Sample(20000, 5000).StartEdges(1000);
+        const auto widths = [](const std::vector<uint8_t>& bytes) {
+            const CCCPacket p = test::MessagePacket(test::kLineSop, bytes);
+            return test::BmcWidths(std::vector<int>(p.bits.begin(), p.bits.end()));
+        };
+        b.Burst(0, 100, widths({0x41, 0x00}));
+        b.Burst(0, 3000, widths({0x41, 0x00}));
+        Open(b);
+        ASSERT_EQ(doc_.Store().PacketCount(), 2u);
+    }
+};
+
+TEST_F(GraphPacketsTest, BandTellsTheTimesFromOToTheListMarkers)
 {
-    test::RecordBuilder b;
-    b.Sample(0, 5000).Sample(20000, 5000).StartEdges(1000);
-    const auto widths = [](const std::vector<uint8_t>& bytes) {
-        const CCCPacket p = test::MessagePacket(test::kLineSop, bytes);
-        return test::BmcWidths(std::vector<int>(p.bits.begin(), p.bits.end()));
-    };
-    b.Burst(0, 100, widths({0x41, 0x00}));
-    b.Burst(0, 3000, widths({0x41, 0x00}));
-    Open(b);
-    ASSERT_EQ(doc_.Store().PacketCount(), 2u);
+    OpenTwoPackets();
+    CCaptureStore& store = doc_.Store();
+    store.markerAPacket = store.PacketAt(1);
+    store.markerBPacket = store.PacketAt(0);
+    const int64_t ta = store.DisplayTime(store.PacketAt(1)->relTimeUs);
+    const int64_t tb = store.DisplayTime(store.PacketAt(0)->relTimeUs);
+    // O between the two packets: A lies after it, B before it.
+    const int64_t o = tb + 100;
+    control_.SetMarkers({o, o + 1000});
+    const std::vector<BandLine> lines = MeasurementLines(store, control_.Markers().at, false, false, model_.Settings());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].text, "O to A : " + TimeText(ta - o));
+    EXPECT_EQ(lines[1].colour, RgbColour(255, 128, 0));
+    EXPECT_EQ(lines[2].text, "O to B : " + TimeText(tb - o));
+    EXPECT_EQ(lines[2].colour, RgbColour(255, 0, 128));
+    EXPECT_EQ(lines[2].text, "O to B : - 0s   0ms 100us");
+    const RecordingPainter painter = Overlay();
+    const PaintCall* b = painter.TextCall(lines[2].text);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->anchor.y, G().plotBottom + 15 + 2 * model_.State().fontHeight);
+}
+
+TEST_F(GraphPacketsTest, DoubleClickCentresAndChoosesTheNearerPacket)
+{
+    OpenTwoPackets();
     const int64_t ta = doc_.Store().DisplayTime(doc_.Store().PacketAt(0)->relTimeUs);
     const int64_t tb = doc_.Store().DisplayTime(doc_.Store().PacketAt(1)->relTimeUs);
     ASSERT_GT(tb - ta, 4);

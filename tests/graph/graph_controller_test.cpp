@@ -738,6 +738,34 @@ TEST_F(GraphControllerTest, MarkersFarOutsideTheCaptureStayFinite)
               std::string::npos);
 }
 
+TEST_F(GraphControllerTest, PanningFarPastTheDataStaysOrderedAndPaints)
+{
+    OpenSteady();
+    model_.State().timeScale = GraphViewState::kTimeScaleMin;
+    const int32_t y = G().plotTop + 5;
+    for (int i = 0; i < 2000; ++i) {
+        control_.LeftPress(G().plotLeft, y);
+        control_.MouseMove(G().PlotRight() + 100000, y + 100000);
+        control_.LeftRelease();
+    }
+    EXPECT_TRUE(Finite());
+    RecordingPainter painter;
+    model_.Paint(painter, nullptr);
+    control_.PaintOverlay(painter);
+    for (int i = 0; i < 4000; ++i) {
+        control_.LeftPress(G().PlotRight(), y);
+        control_.MouseMove(G().plotLeft - 100000, y - 100000);
+        control_.LeftRelease();
+    }
+    EXPECT_TRUE(Finite());
+    model_.Paint(painter, nullptr);
+    control_.PaintOverlay(painter);
+    // Far after the data: scrolling on is refused, scrolling back is not.
+    EXPECT_GT(S().viewCentre, S().dataLast);
+    EXPECT_FALSE(ScrollRight(model_));
+    EXPECT_TRUE(ScrollLeft(model_));
+}
+
 TEST_F(GraphControllerTest, WithoutADocumentNothingRuns)
 {
     GraphController control(model_);

@@ -50,6 +50,9 @@ public:
     // is converted into a record file of its own and opens as a new document,
     // so that Save asks where to write the record file.
     bool Open(const std::string& path);
+    // Why the last Open of a logic capture failed (the converter's reason);
+    // empty after a success or when a record file could not be read.
+    const std::string& OpenError() const { return openError_; }
     // Saves to `target` (the title's path for Save, a new name for Save As).
     bool Save(const std::string& target);
 
@@ -79,6 +82,7 @@ private:
     // The record file a logic capture was converted into, until it is saved
     // under a name of the user's or the document is closed.
     std::string converted_;
+    std::string openError_;
     void DropConverted();
 };
 

@@ -329,7 +329,10 @@ bool CMainFrame::OpenDocument(const QString& path)
     const bool opened = app_.Session().Open(path.toStdString());
     if (!opened) {
         statusBar()->showMessage(Q(kReadyText));
-        dialogs_.ShowMessage(this, QStringLiteral("Failed to open document."));
+        QString message = QStringLiteral("Failed to open document.");
+        if (const std::string& reason = app_.Session().OpenError(); !reason.empty())
+            message += QStringLiteral("\n\n") + QString::fromStdString(reason);
+        dialogs_.ShowMessage(this, message);
     }
     RebuildRecentFiles();
     UpdateAllViews();

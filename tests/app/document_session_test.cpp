@@ -360,6 +360,10 @@ TEST_F(LogicCaptureOpenTest, SessionOpensConvertedAsANewDocumentThatSavesAsAReco
     std::ofstream(empty) << "$timescale 1ns $end $var wire 1 ! d0 $end $enddefinitions $end #0 0!\n";
     EXPECT_FALSE(session_.Open(empty.string()));
     EXPECT_FALSE(session_.HasFile());
+    EXPECT_NE(session_.OpenError().find("d0"), std::string::npos) << session_.OpenError();
+
+    ASSERT_TRUE(session_.Open(session.string()));
+    EXPECT_EQ(session_.OpenError(), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
+#include "graph/graph_context_menu.h"
 #include "graph/qt/dockable_graph.h"
 #include "graph/qt/graph_view.h"
 
@@ -43,10 +44,13 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     frame.resizeDocks({pane_}, {frame.height() / 3}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    connect(view, &CGraphView::packetChosen, this, &GraphCommands::packetChosen);
+    connect(view, &CGraphView::timeOriginChanged, this, &GraphCommands::timeOriginChanged);
+    app_.Session().SetGraphMarkersSource([this] { return View().Controller().Markers().at; });
     Attach();
 }
 
-GraphCommands::~GraphCommands() = default;
+GraphCommands::~GraphCommands() { app_.Session().SetGraphMarkersSource(nullptr); }
 
 CGraphView& GraphCommands::View() { return pane_->View(); }
 
@@ -126,6 +130,13 @@ void GraphCommands::Run(int command)
             return;
         s.graphAutoScroll = !s.graphAutoScroll;
         break;
+    case kCmdGraphSetMarkerO:
+    case kCmdGraphSetMarkerX:
+    case kCmdGraphOriginAbsolute:
+    case kCmdGraphOriginCurrentPosition:
+        // The graph's menu commands that reach the frame act on the docked graph at its cursor.
+        View().RunFrameCommand(command);
+        return;
     case kCmdGraphFontSettings:
         if (const auto font = dialogs_.ChooseFont(pane_->parentWidget(), FontFromDescription(s.graphFont))) {
             View().SetGraphFont(*font);

@@ -5,7 +5,7 @@
 
 #include "app/settings_backend.h"
 #include "capture/kv_doc.h"
-#include "graph/qt/qt_graph_painter.h"
+#include "graph/qt/graph_image.h"
 
 namespace kovaro {
 
@@ -27,15 +27,6 @@ constexpr int kHintWidth = 640;
 constexpr int kHintHeight = 240;
 
 }  // namespace
-
-void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const CCCPacket* selected)
-{
-    image.fill(ToQColor(model.Settings().Of(GraphColour::Graph)));
-    model.SetWindowSize(image.width(), image.height());
-    QPainter painter(&image);
-    QtGraphPainter graphPainter(painter, font);
-    model.Paint(graphPainter, selected);
-}
 
 CGraphView::CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent)
     : QWidget(parent), settings_(settings)

@@ -54,7 +54,4 @@ private:
     QImage buffer_;
 };
 
-// Paints the model into `image` with `font`: the widget and the plot command share it.
-void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const CCCPacket* selected);
-
 }  // namespace kovaro

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <random>
 
-#include "graph/qt/graph_view.h"
+#include "graph/qt/graph_image.h"
 #include "tests/graph/sample_store.h"
 #include "tests/gui/gui_fixture.h"
 

@@ -1,12 +1,16 @@
 #include "app/qt/graph_commands.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QToolBar>
 
 #include "app/command_table.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
+#include "graph/color_cfg_model.h"
+#include "graph/qt/color_cfg_dlg.h"
 #include "graph/qt/dockable_graph.h"
 #include "graph/qt/graph_view.h"
 
@@ -28,6 +32,19 @@ constexpr GraphMenuItem kGraphMenu[] = {
     {kCmdGraphShowPdPackets, "Show PD Packets", "", false, true},
     {kCmdGraphAutoScroll, "&Auto Scroll", "", true, true},
     {kCmdGraphFontSettings, "Font Settings", "", false, false},
+    {kCmdGraphDrawingSettings, "Graph Drawing Settings", "", false, false},
+};
+
+// The picture of each toggle on the toolbar (resources/icons).
+struct GraphToolbarIcon {
+    int id;
+    const char* file;
+};
+constexpr GraphToolbarIcon kToolbarIcons[] = {
+    {kCmdShowGraph, ":/icons/show_graph.svg"},
+    {kCmdGraphShowPoints, ":/icons/graph_points.svg"},
+    {kCmdGraphShowPdPackets, ":/icons/graph_pd_packets.svg"},
+    {kCmdGraphAutoScroll, ":/icons/graph_auto_scroll.svg"},
 };
 
 }  // namespace
@@ -80,6 +97,10 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
             action->setToolTip(QString::fromStdString(prompt->tooltip));
         }
         action->setData(item.id);
+        for (const GraphToolbarIcon& icon : kToolbarIcons)
+            if (icon.id == item.id)
+                action->setIcon(QIcon(QString::fromUtf8(icon.file)));
+        action->setIconVisibleInMenu(false);
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { Run(id); });
         menu->addAction(action);
@@ -87,6 +108,17 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
         actions_[item.id] = action;
     }
     UpdateCommandUi();
+}
+
+void GraphCommands::AddToToolBar(QToolBar& bar)
+{
+    QAction* before = nullptr;
+    for (QAction* action : bar.actions())
+        if (action->data().toInt() == kCmdRecordSettings)
+            before = action;
+    for (const GraphToolbarIcon& icon : kToolbarIcons)
+        bar.insertAction(before, actions_.at(icon.id));
+    bar.insertSeparator(before);
 }
 
 void GraphCommands::UpdateCommandUi()
@@ -113,18 +145,21 @@ void GraphCommands::Run(int command)
         if (!visible)
             return;
         s.graphShowPlots = !s.graphShowPlots;
+        app_.SaveFlag(&AppSettings::graphShowPlots);
         View().SetShowPoints(s.graphShowPlots);
         break;
     case kCmdGraphShowPdPackets:
         if (!visible)
             return;
         s.graphShowPdPackets = !s.graphShowPdPackets;
+        app_.SaveFlag(&AppSettings::graphShowPdPackets);
         View().SetShowPdRow(s.graphShowPdPackets);
         break;
     case kCmdGraphAutoScroll:
         if (!visible)
             return;
         s.graphAutoScroll = !s.graphAutoScroll;
+        app_.SaveFlag(&AppSettings::graphAutoScroll);
         break;
     case kCmdGraphFontSettings:
         if (const auto font = dialogs_.ChooseFont(pane_->parentWidget(), FontFromDescription(s.graphFont))) {
@@ -132,6 +167,14 @@ void GraphCommands::Run(int command)
             s.graphFont = DescriptionFromFont(*font);
         }
         break;
+    case kCmdGraphDrawingSettings: {
+        CColorCfgDlg dialog(ColorCfgModel::Load(app_.SettingsSection()), pane_->parentWidget());
+        if (dialogs_.RunDialog(pane_->parentWidget(), dialog)) {
+            dialog.Model().Save(app_.SettingsSection());
+            View().ReloadDrawingSettings();
+        }
+        break;
+    }
     default:
         return;
     }

@@ -123,6 +123,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
 
     BuildMenusAndToolBar();
     graph_ = new GraphCommands(*this, app_, dialogs_);
+    graph_->AddToToolBar(*toolBar_);
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())

@@ -15,6 +15,7 @@ struct GraphSwitchKey {
     const char* key;
     bool GraphViewState::*member;
 };
+// In the order of ValueGraph.
 constexpr GraphSwitchKey kGraphKeys[] = {
     {"EnableGraphVoltage", &GraphViewState::showVoltGraph},
     {"EnableGraphCurrent", &GraphViewState::showCurrGraph},
@@ -115,6 +116,14 @@ void CGraphView::SetShowPoints(bool on)
 void CGraphView::SetShowPdRow(bool on)
 {
     model_.State().showPdRow = on;
+    update();
+}
+
+void CGraphView::SetGraphShown(ValueGraph graph, bool on)
+{
+    const GraphSwitchKey& k = kGraphKeys[size_t(graph)];
+    model_.State().*k.member = on;
+    settings_.WriteInteger(k.key, on ? 1 : 0);
     update();
 }
 

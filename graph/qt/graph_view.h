@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "graph/graph_axes.h"
 #include "graph/graph_model.h"
 
 namespace kovaro {
@@ -17,7 +18,7 @@ class CGraphView : public QWidget {
     Q_OBJECT
 public:
     // Reads the graph switches and the drawing settings from `settings`; the
-    // switches are written back when the view is destroyed.
+    // switches are written back when they change and when the view is destroyed.
     CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent = nullptr);
     ~CGraphView() override;
 
@@ -31,6 +32,9 @@ public:
     void SetShowPoints(bool on);
     void SetShowPdRow(bool on);
     void SetSelectedPacket(const CCCPacket* packet);
+    // Shows or hides one of the three graphs and stores its switch at once,
+    // so that it survives however the application ends. Fitting is the caller's.
+    void SetGraphShown(ValueGraph graph, bool on);
 
     // The picture as the last paint drew it, for tests and the plot command.
     QImage Render();

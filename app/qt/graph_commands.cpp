@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "app/command_table.h"
@@ -55,9 +56,6 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     auto* view = new CGraphView(app_.SettingsSection(), FontFromDescription(app_.Settings().graphFont));
     pane_ = new CDockableGraph(view, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
-    // The graph takes a third of the window's height below the lists; half
-    // would squeeze the control panel, the list and the detail row together.
-    frame.resizeDocks({pane_}, {frame.height() / 3}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
     Attach();
@@ -108,6 +106,14 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
         actions_[item.id] = action;
     }
     UpdateCommandUi();
+}
+
+void GraphCommands::FitPaneHeight(QMainWindow& frame, int rowsHeight)
+{
+    int bars = frame.menuBar()->sizeHint().height() + frame.statusBar()->sizeHint().height();
+    for (const QToolBar* toolBar : frame.findChildren<QToolBar*>())
+        bars += toolBar->sizeHint().height();
+    frame.resizeDocks({pane_}, {std::max(frame.height() - bars - rowsHeight, frame.height() / 3)}, Qt::Vertical);
 }
 
 void GraphCommands::AddToToolBar(QToolBar& bar)
@@ -195,9 +201,11 @@ void GraphCommands::OnDocumentUpdate()
         Attach();
         return;
     }
-    View().OnUpdate();
+    // Following first: it refits the graphs whose ranges grew, which the
+    // update's fresh ranges would hide from it.
     if (app_.Settings().graphAutoScroll && store.SampleCount() != 0)
         View().FollowLive(store.DisplayTime(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
+    View().OnUpdate();
 }
 
 void GraphCommands::OnPacketSelected(const CCCPacket* packet) { View().SetSelectedPacket(packet); }

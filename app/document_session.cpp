@@ -98,6 +98,7 @@ bool DocumentSession::Open(const std::string& given)
         deleteContents_();
     writtenCopy_.clear();
     followsRecording_ = false;
+    openError_.clear();
     DropConverted();
     auto fail = [&] {
         doc_.DeleteContents();
@@ -110,7 +111,9 @@ bool DocumentSession::Open(const std::string& given)
     if (interop::IsLogicCaptureFile(path)) {
         doc_.DeleteContents();
         const std::string record = interop::ConvertedRecordPath();
-        if (!interop::ImportCapture(path, {}, record) || !doc_.OpenDocument(record)) {
+        const auto imported = interop::ImportCapture(path, {}, record);
+        openError_ = imported.error;
+        if (!imported || !doc_.OpenDocument(record)) {
             std::error_code ignored;
             std::filesystem::remove(record, ignored);
             return fail();
@@ -133,7 +136,8 @@ bool DocumentSession::Save(const std::string& given)
         return false;
     const std::string target = AbsolutePath(given);
     const bool copyIsCurrent = target == writtenCopy_ && target != doc_.Store().Path() && !doc_.markersChanged;
-    if (!copyIsCurrent && !doc_.SaveDocument(target, std::nullopt))
+    const std::optional<GraphMarkers> graph = graphMarkers_ ? std::optional(graphMarkers_()) : std::nullopt;
+    if (!copyIsCurrent && !doc_.SaveDocument(target, graph))
         return false;
     doc_.modified = false;
     writtenCopy_ = target;

@@ -38,6 +38,8 @@ public:
     // Runs before the document's contents are deleted (new and open), so
     // that the views drop their references to the packets first.
     void SetDeleteContentsListener(std::function<void()> listener) { deleteContents_ = std::move(listener); }
+    // The graph's markers O and X, which a save writes into the trailer with the list's markers.
+    void SetGraphMarkersSource(std::function<GraphMarkers()> source) { graphMarkers_ = std::move(source); }
 
     void New();
     // The document is emptied for a recording: untitled, and saved under a
@@ -48,6 +50,9 @@ public:
     // is converted into a record file of its own and opens as a new document,
     // so that Save asks where to write the record file.
     bool Open(const std::string& path);
+    // Why the last Open of a logic capture failed (the converter's reason);
+    // empty after a success or when a record file could not be read.
+    const std::string& OpenError() const { return openError_; }
     // Saves to `target` (the title's path for Save, a new name for Save As).
     bool Save(const std::string& target);
 
@@ -73,9 +78,11 @@ private:
     std::string writtenCopy_;
     RecentFiles recent_;
     std::function<void()> deleteContents_;
+    std::function<GraphMarkers()> graphMarkers_;
     // The record file a logic capture was converted into, until it is saved
     // under a name of the user's or the document is closed.
     std::string converted_;
+    std::string openError_;
     void DropConverted();
 };
 

@@ -21,6 +21,14 @@ void InsertMarkerChoice(std::vector<MarkerChoice>& list, const MarkerChoice& cho
     list.insert(at, choice);
 }
 
+GraphMarkers GraphMarkersOf(const CCaptureStore& store)
+{
+    const MarkerTimes& saved = store.FileMarkerTimes();
+    const int64_t zero = store.DisplayTime(0);
+    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
+                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
+}
+
 std::vector<MarkerChoice> BuildMarkerList(const CCaptureStore& store, const std::optional<GraphMarkers>& graph)
 {
     std::vector<MarkerChoice> list;
@@ -57,6 +65,14 @@ std::optional<CaptureBounds> CaptureBoundsOf(const CCaptureStore& store)
     if (const size_t n = store.PacketCount())
         widen(store.DisplayTime(store.PacketAt(0)->relTimeUs), store.DisplayTime(store.PacketAt(n - 1)->relTimeUs));
     return bounds;
+}
+
+GraphMarkers SavedGraphMarkers(const CCaptureStore& store)
+{
+    const MarkerTimes& saved = store.FileMarkerTimes();
+    const int64_t zero = store.DisplayTime(0);
+    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
+                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
 }
 
 }  // namespace kovaro

@@ -99,7 +99,7 @@ Outcome<ChannelChoice> ChooseChannels(const LogicCapture& capture, const std::op
     }
     if (choice.cc1 < 0 && choice.cc2 < 0)
         return Result::Fail("no channel is named CC1 or CC2 and none carries BMC-like traffic; " +
-                            ChannelList(capture) + " (choose them with --cc1 and --cc2)");
+                            ChannelList(capture));
     for (int c : {choice.cc1, choice.cc2})
         if (c >= 0 && capture.logic[size_t(c)].overflowed)
             return Result::Fail("channel \"" + capture.logic[size_t(c)].name +

@@ -11,6 +11,7 @@
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
 #include "graph/color_cfg_model.h"
+#include "graph/graph_context_menu.h"
 #include "graph/qt/color_cfg_dlg.h"
 #include "graph/qt/dockable_graph.h"
 #include "graph/qt/graph_view.h"
@@ -58,10 +59,13 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    connect(view, &CGraphView::packetChosen, this, &GraphCommands::packetChosen);
+    connect(view, &CGraphView::timeOriginChanged, this, &GraphCommands::timeOriginChanged);
+    app_.Session().SetGraphMarkersSource([this] { return View().Controller().Markers().at; });
     Attach();
 }
 
-GraphCommands::~GraphCommands() = default;
+GraphCommands::~GraphCommands() { app_.Session().SetGraphMarkersSource(nullptr); }
 
 CGraphView& GraphCommands::View() { return pane_->View(); }
 
@@ -167,6 +171,13 @@ void GraphCommands::Run(int command)
         s.graphAutoScroll = !s.graphAutoScroll;
         app_.SaveFlag(&AppSettings::graphAutoScroll);
         break;
+    case kCmdGraphSetMarkerO:
+    case kCmdGraphSetMarkerX:
+    case kCmdGraphOriginAbsolute:
+    case kCmdGraphOriginCurrentPosition:
+        // The graph's menu commands that reach the frame act on the docked graph at its cursor.
+        View().RunFrameCommand(command);
+        return;
     case kCmdGraphFontSettings:
         if (const auto font = dialogs_.ChooseFont(pane_->parentWidget(), FontFromDescription(s.graphFont))) {
             View().SetGraphFont(*font);

@@ -52,6 +52,12 @@ public:
     void OnPacketSelected(const CCCPacket* packet);
     void UpdateCommandUi();
 
+signals:
+    // A double click on the graph chose the message of this packet.
+    void packetChosen(int32_t packetIndex);
+    // The graph moved the store's time origin: the list's times all changed.
+    void timeOriginChanged();
+
 private:
     void BuildMenu(QMainWindow& frame);
     void Attach();

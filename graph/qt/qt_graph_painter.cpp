@@ -113,6 +113,9 @@ void QtGraphPainter::Text(PixelPoint anchor, TextAnchor how, std::string_view te
     case TextAnchor::LeftTop: break;
     case TextAnchor::LeftBaseline: top = anchor.y - metrics_.ascent(); break;
     case TextAnchor::RightBaseline: left = anchor.x - w; top = anchor.y - metrics_.ascent(); break;
+    case TextAnchor::RightBottom: left = anchor.x - w; top = anchor.y - h; break;
+    case TextAnchor::RightTop: left = anchor.x - w; break;
+    case TextAnchor::CentreTop: left = anchor.x - w / 2; break;
     }
     const QRect box(left, top, w, h);
     painter_.fillRect(box, ToQColor(background));

@@ -208,7 +208,7 @@ TEST(RecentFiles, KeepsFourMostRecentFirst)
 TEST(CommandTable, RecordingAndDocumentDecideTheFileCommands)
 {
     const FrameState idle{false, false}, withFile{false, true}, recording{true, true};
-    for (int id : {kCmdFileSave, kCmdFileSaveAs}) {
+    for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdFileExport, kCmdFileStitch}) {
         EXPECT_FALSE(CommandEnabled(id, idle));
         EXPECT_TRUE(CommandEnabled(id, withFile));
         EXPECT_FALSE(CommandEnabled(id, recording));
@@ -234,6 +234,8 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
                                                 "&Save",
                                                 "Save &As...",
                                                 "Recent File",
+                                                "&Export...",
+                                                "Stitch Record Files",
                                                 "E&xit",
                                                 "&Run",
                                                 "&Stop",
@@ -360,6 +362,10 @@ TEST_F(LogicCaptureOpenTest, SessionOpensConvertedAsANewDocumentThatSavesAsAReco
     std::ofstream(empty) << "$timescale 1ns $end $var wire 1 ! d0 $end $enddefinitions $end #0 0!\n";
     EXPECT_FALSE(session_.Open(empty.string()));
     EXPECT_FALSE(session_.HasFile());
+    EXPECT_NE(session_.OpenError().find("d0"), std::string::npos) << session_.OpenError();
+
+    ASSERT_TRUE(session_.Open(session.string()));
+    EXPECT_EQ(session_.OpenError(), "");
 }
 
 }  // namespace

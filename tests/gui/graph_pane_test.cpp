@@ -9,6 +9,7 @@
 #include "app/qt/graph_commands.h"
 #include "graph/qt/color_cfg_dlg.h"
 #include "graph/qt/dockable_graph.h"
+#include "graph/qt/graph_button_bar.h"
 #include "graph/qt/graph_view.h"
 #include "graph/qt/qt_graph_painter.h"
 #include "tests/gui/gui_fixture.h"
@@ -159,10 +160,13 @@ TEST_F(GraphPaneTest, ToggledStatesAreStoredAtOnce)
         graph.Action(t.command)->trigger();
         EXPECT_EQ(section_.ReadInteger(t.key), on ? 0 : 1) << t.key;
     }
-    graph.View().SetGraphShown(ValueGraph::Current, false);
+    // The graph's own switches too, though the view lives on.
+    graph.View().Buttons().Button(kBtnCurrGraph)->click();
     EXPECT_FALSE(graph.View().Model().State().showCurrGraph);
     EXPECT_EQ(section_.ReadInteger("EnableGraphCurrent"), 0);
     EXPECT_FALSE(section_.Contains("EnableGraphVoltage"));
+    graph.View().Buttons().Button(kBtnCurrGraph)->click();
+    EXPECT_EQ(section_.ReadInteger("EnableGraphCurrent"), 1);
 }
 
 }  // namespace

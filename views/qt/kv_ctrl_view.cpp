@@ -1,9 +1,11 @@
 #include "views/qt/kv_ctrl_view.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <algorithm>
 
 #include "views/qt/svg_image.h"
 
@@ -121,8 +123,28 @@ void CKvCtrlView::Refresh(bool connected, const LiveReadings& cal, const Capture
     controls_.at(kCcStatus)->setVisible(model_.StatusShown());
     shownPicture_ = r.picture;
     ShowPicture();
-    if (statistics)
+    if (statistics) {
         static_cast<QLabel*>(controls_.at(kPeak))->setText(QString::fromStdString(PeakPowerText(*statistics)));
+        FitPeakText();
+    }
+}
+
+// The peak text sits right of the buttons; in a window narrower than the
+// whole strip its box ends at the window's edge and its font shrinks until
+// the longest line fits, so that no digit is cut off.
+void CKvCtrlView::FitPeakText()
+{
+    constexpr int kMargin = 7;
+    constexpr int kSmallestFont = 8;
+    QLabel* peak = static_cast<QLabel*>(controls_.at(kPeak));
+    QRect box = Rect(layout_.peak);
+    box.setWidth(std::clamp(width() - box.x() - kMargin, 0, box.width()));
+    peak->setGeometry(box);
+    int pixels = layout_.peakFontHeight;
+    QFont font = ArialOfHeight(pixels);
+    while (pixels > kSmallestFont && QFontMetrics(font).boundingRect(QRect(), 0, peak->text()).width() > box.width())
+        font = ArialOfHeight(--pixels);
+    peak->setFont(font);
 }
 
 void CKvCtrlView::ShowPicture()
@@ -159,13 +181,12 @@ void CKvCtrlView::RunLayout()
     controls_.at(kRun)->setGeometry(Rect(layout_.run));
     controls_.at(kPause)->setGeometry(Rect(layout_.pause));
     controls_.at(kClear)->setGeometry(Rect(layout_.clear));
-    controls_.at(kPeak)->setGeometry(Rect(layout_.peak));
 
     const QFont readout = ArialOfHeight(layout_.readoutFontHeight);
     for (auto& [id, widget] : controls_)
         widget->setFont(readout);
     controls_.at(kCcStatus)->setFont(ArialOfHeight(layout_.statusFontHeight));
-    controls_.at(kPeak)->setFont(ArialOfHeight(layout_.peakFontHeight));
+    FitPeakText();
     ShowPicture();
 }
 

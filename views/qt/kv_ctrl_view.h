@@ -60,6 +60,7 @@ private:
     QToolButton* AddButton(int id, const QString& text, const QString& image, int command);
     void RunLayout();
     void ShowPicture();
+    void FitPeakText();
 
     CtrlViewModel model_;
     CtrlLayout layout_;

@@ -21,14 +21,6 @@ void InsertMarkerChoice(std::vector<MarkerChoice>& list, const MarkerChoice& cho
     list.insert(at, choice);
 }
 
-GraphMarkers GraphMarkersOf(const CCaptureStore& store)
-{
-    const MarkerTimes& saved = store.FileMarkerTimes();
-    const int64_t zero = store.DisplayTime(0);
-    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
-                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
-}
-
 std::vector<MarkerChoice> BuildMarkerList(const CCaptureStore& store, const std::optional<GraphMarkers>& graph)
 {
     std::vector<MarkerChoice> list;

@@ -31,10 +31,6 @@ std::string MarkerChoiceText(const MarkerChoice& choice);
 // time. A full list takes nothing more.
 void InsertMarkerChoice(std::vector<MarkerChoice>& list, const MarkerChoice& choice);
 
-// The graph's markers as a freshly opened document shows them: the positions
-// saved in the file, else the capture's time zero.
-GraphMarkers GraphMarkersOf(const CCaptureStore& store);
-
 // A and B when the store has them, then O and X when a graph is given.
 std::vector<MarkerChoice> BuildMarkerList(const CCaptureStore& store, const std::optional<GraphMarkers>& graph);
 

@@ -56,7 +56,7 @@ void GraphController::Attach(CKvDoc* doc)
     doc_ = doc;
     markers_ = {};
     if (const CCaptureStore* store = model_.Store())
-        markers_.at = GraphMarkersOf(*store);
+        markers_.at = SavedGraphMarkers(*store);
     leftDown_ = zoomRectActive_ = false;
     dragVolt_ = dragCurr_ = dragWatt_ = false;
     contextTimeValid_ = false;

@@ -10,7 +10,7 @@
 #include "offscreen_app.h"
 #include <QImage>
 
-#include "graph/qt/graph_view.h"
+#include "graph/qt/graph_image.h"
 #endif
 
 namespace kovaro {

@@ -13,7 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "graph/qt/graph_view.h"
+#include "graph/qt/graph_image.h"
 #include "graph/qt/qt_graph_painter.h"
 #endif
 

@@ -76,6 +76,16 @@ int DefaultTreeWidth(const QTreeView& tree)
     return FittedTreeWidth(MeasureIn(QFontMetrics(tree.font())), tree.indentation());
 }
 
+// The splitter's height with each row at its wanted height, or at the least
+// its contents need.
+int RowsHeight(const QSplitter& splitter, const QList<int>& wanted)
+{
+    int height = splitter.handleWidth() * std::max(int(splitter.count()) - 1, 0);
+    for (int i = 0; i < splitter.count(); ++i)
+        height += std::max(wanted.value(i), splitter.widget(i)->minimumSizeHint().height());
+    return height;
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<DeviceLink> link)
@@ -128,6 +138,9 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     export_ = new ExportCommands(*this, app_, dialogs_);
     BuildMenusAndToolBar();
     graph_ = new GraphCommands(*this, app_, dialogs_);
+    graph_->AddToToolBar(*toolBar_);
+    graph_->FitPaneHeight(*this, RowsHeight(*mainSplitter_, {ctrlHeight, layout.listRowHeight,
+                                                             FrameLayout::kDetailRowIdealHeight}));
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())

@@ -67,6 +67,7 @@ void CGraphView::RunButton(int command)
         return;
     Repaint(controller_.Button(command));
     UpdateButtons();
+    StoreGraphSwitches();
 }
 
 void CGraphView::RunResult(const GraphController::CommandResult& result)

@@ -5,6 +5,7 @@
 
 #include "app/settings_backend.h"
 #include "capture/kv_doc.h"
+#include "graph/qt/graph_image.h"
 #include "graph/qt/graph_button_bar.h"
 #include "graph/qt/qt_graph_painter.h"
 
@@ -29,15 +30,6 @@ constexpr int kHintHeight = 240;
 
 }  // namespace
 
-void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const CCCPacket* selected)
-{
-    image.fill(ToQColor(model.Settings().Of(GraphColour::Graph)));
-    model.SetWindowSize(image.width(), image.height());
-    QPainter painter(&image);
-    QtGraphPainter graphPainter(painter, font);
-    model.Paint(graphPainter, selected);
-}
-
 CGraphView::CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent)
     : QWidget(parent), settings_(settings)
 {
@@ -46,9 +38,12 @@ CGraphView::CGraphView(SettingsBackend& settings, const QFont& font, QWidget* pa
     setMouseTracking(true);
     setContextMenuPolicy(Qt::PreventContextMenu);
     buttons_ = std::make_unique<GraphButtonBar>(*this, [this](int command) { RunButton(command); });
-    for (const GraphSwitchKey& k : kGraphKeys)
+    for (size_t i = 0; i < std::size(kGraphKeys); ++i) {
+        const GraphSwitchKey& k = kGraphKeys[i];
         if (const auto v = settings_.ReadInteger(k.key))
             model_.State().*k.member = *v != 0;
+        storedGraphSwitches_[i] = model_.State().*k.member;
+    }
     model_.Settings() = DrawingSettings::Load(settings_);
     SetGraphFont(font);
 }
@@ -133,6 +128,16 @@ void CGraphView::SetShowPdRow(bool on)
     model_.State().showPdRow = on;
     UpdateButtons();
     update();
+}
+
+void CGraphView::StoreGraphSwitches()
+{
+    for (size_t i = 0; i < std::size(kGraphKeys); ++i) {
+        const bool on = model_.State().*kGraphKeys[i].member;
+        if (on != storedGraphSwitches_[i])
+            settings_.WriteInteger(kGraphKeys[i].key, on ? 1 : 0);
+        storedGraphSwitches_[i] = on;
+    }
 }
 
 void CGraphView::SetSelectedPacket(const CCCPacket* packet)

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "graph/graph_controller.h"
@@ -22,7 +23,7 @@ class CGraphView : public QWidget {
     Q_OBJECT
 public:
     // Reads the graph switches and the drawing settings from `settings`; the
-    // switches are written back when the view is destroyed.
+    // switches are written back when they change and when the view is destroyed.
     CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent = nullptr);
     ~CGraphView() override;
 
@@ -80,6 +81,9 @@ private:
     void Repaint(GraphRepaint what);
     void RunResult(const GraphController::CommandResult& result);
     void UpdateButtons();
+    // Writes the graph switches that changed since they were read or last
+    // written, so that they survive however the application ends.
+    void StoreGraphSwitches();
     void PlaceButtons();
     void PaintOverlay(QImage& image);
     void ApplyPointer();
@@ -93,6 +97,7 @@ private:
     bool currentReversed_ = false;
     bool fitPending_ = false;
     QImage buffer_;
+    std::array<bool, 3> storedGraphSwitches_{};
     GraphController controller_{model_};
     std::unique_ptr<GraphButtonBar> buttons_;
     bool bufferCurrent_ = false;
@@ -100,8 +105,5 @@ private:
     int32_t placedPlotHeight_ = -1;
     QMenu* menu_ = nullptr;
 };
-
-// Paints the model into `image` with `font`: the widget and the plot command share it.
-void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const CCCPacket* selected);
 
 }  // namespace kovaro

@@ -16,6 +16,8 @@ constexpr CommandSpec kMenu[] = {
     {kCmdFileSave, MenuPopup::File, "&Save", "Ctrl+S", false, false},
     {kCmdFileSaveAs, MenuPopup::File, "Save &As...", "", false, false},
     {kCmdRecentFile, MenuPopup::File, "Recent File", "", true, false},
+    {kCmdFileExport, MenuPopup::File, "&Export...", "", true, false},
+    {kCmdFileStitch, MenuPopup::File, "Stitch Record Files", "", false, false},
     {kCmdAppExit, MenuPopup::File, "E&xit", "", true, false},
     {kCmdRecordRun, MenuPopup::Record, "&Run", "Ctrl+R", false, false},
     {kCmdRecordStop, MenuPopup::Record, "&Stop", "Ctrl+P", false, false},
@@ -54,7 +56,7 @@ constexpr const char* kPopupTitles[] = {"&File", "&View", "Record", "PD &Message
 // The terminations of one line's items, in menu order.
 constexpr uint8_t kCcTerminations[] = {0, 3, 4, 5, 2, 1};
 
-constexpr int kToolbar[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSaveAs, 0,
+constexpr int kToolbar[] = {kCmdFileNew, kCmdFileOpen, kCmdFileSaveAs, kCmdFileExport, 0,
                             kCmdRecordRun, kCmdRecordStop, kCmdRecordClear, 0,
                             kCmdFind, kCmdFindPrev, kCmdFindNext, 0,
                             kCmdDisplayFilterSettings, kCmdDisableDisplayFilters, 0,
@@ -132,24 +134,29 @@ std::optional<CommandPrompt> PromptOf(int id)
 
 bool CommandEnabled(int id, const FrameState& state)
 {
+    // The commands that replace, clear or trim the document wait while an
+    // export window works on it, as they wait for a recording.
+    const bool busy = state.recording || state.exportWindowOpen;
     switch (id) {
     case kCmdFileNew:
     case kCmdFileOpen:
     case kCmdRecentFile:
-        return !state.recording;
+        return !busy;
     case kCmdFileSave:
     case kCmdFileSaveAs:
-        return !state.recording && state.documentHasFile;
+    case kCmdFileExport:
+    case kCmdFileStitch:
+        return !busy && state.documentHasFile;
     case kCmdRecordRun:
-        return state.canRun;
+        return state.canRun && !state.exportWindowOpen;
     case kCmdRecordStop:
         return state.canStop;
     case kCmdRecordClear:
-        return state.canClear;
+        return state.canClear && !state.exportWindowOpen;
     case kCmdRecordSettings:
     case kCmdRecordFileSettings:
     case kCmdCalibration:
-        return !state.recording;
+        return !busy;
     case kCmdInstallDriver:
         return !state.analyzerOpen;
     default:

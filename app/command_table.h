@@ -17,6 +17,8 @@ enum FrameCommand : int {
     kCmdFileSave = 57603,
     kCmdFileSaveAs = 57604,
     kCmdRecentFile = 57616,
+    kCmdFileExport = 32858,
+    kCmdFileStitch = 32876,
     kCmdAppExit = 57665,
     kCmdMessageAutoScroll = 32805,
     kCmdMessageFontSettings = 32869,
@@ -77,6 +79,8 @@ struct FrameState {
     bool canStop = false;   // the analyzer is open and a recording runs
     bool canClear = false;  // the document holds at least one sample
     bool analyzerOpen = false;
+    // An export window reads the capture: nothing may replace or trim it meanwhile.
+    bool exportWindowOpen = false;
 };
 bool CommandEnabled(int id, const FrameState& state);
 

@@ -25,16 +25,29 @@ bool IsHalf(uint8_t c) { return c == kPulseHalf || c == kPulseResolvedHalf; }
 
 }  // namespace
 
-ExtractResult BitExtractor::Extract(CCCPacket& packet)
+ExtractResult BitExtractor::Extract(CCCPacket& packet, bool stopWhenHopeless)
 {
     if (packet.edgeCount <= 0 || packet.edges.size() < packet.edgeCount)
         return ExtractResult::Done;
     try {
-        if (Run(packet)) {
-            FindPreamble(packet);
-            if (packet.preambleFound)
-                MeasureUnitInterval(packet);
+        PulseClassifier classes(HalfIntervalTicks(packet));
+        if (!DecodeClean(packet, classes)) {
+            if (Classify(packet, classes) && stopWhenHopeless)
+                return ExtractResult::Hopeless;
+            return Finish(packet);
         }
+        Locate(packet);
+    } catch (const std::bad_alloc&) {
+        return ExtractResult::NoMemory;
+    }
+    return ExtractResult::Done;
+}
+
+ExtractResult BitExtractor::Finish(CCCPacket& packet)
+{
+    try {
+        if (PairAndEmit(packet))
+            Locate(packet);
     } catch (const std::bad_alloc&) {
         return ExtractResult::NoMemory;
     }
@@ -45,12 +58,15 @@ ExtractResult BitExtractor::Extract(CCCPacket& packet)
     return ExtractResult::Done;
 }
 
-bool BitExtractor::Run(CCCPacket& packet)
+void BitExtractor::Locate(CCCPacket& packet) const
 {
-    PulseClassifier classes(HalfIntervalTicks(packet));
-    if (DecodeClean(packet, classes))
-        return true;
-    Classify(packet, classes);
+    FindPreamble(packet);
+    if (packet.preambleFound)
+        MeasureUnitInterval(packet);
+}
+
+bool BitExtractor::PairAndEmit(CCCPacket& packet)
+{
     if (packet.classCount[kPulseGlitch] > kMaxGlitches || packet.classCount[kPulseTooLong] > kMaxTooLong)
         return false;
     if (Pair(packet) != 0)
@@ -94,7 +110,7 @@ uint8_t PulseClassOf(uint8_t width, float halfTicks, bool first)
     return tenths <= 25 ? kPulseFull : kPulseTooLong;
 }
 
-void BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
+bool BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
 {
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
@@ -108,6 +124,19 @@ void BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
         e[i].pulseClass = uint8_t(c | (c == kPulseFull ? kMarkZeroBit << 3 : 0));
     }
     packet.widthSum = widthSum;
+    if (packet.classCount[kPulseGlitch] + packet.classCount[kPulseTooLong] == 0)
+        return false;
+    // A glitch or an overlong pulse is never paired nor a bit of its own, and
+    // a full pulse is a bit from the start: one of the former after one of
+    // the latter, and not last, fails emission whatever the pairing does.
+    int i = 0;
+    while (i < n && e[i].Class() != kPulseFull)
+        ++i;
+    for (++i; i + 1 < n; ++i) {
+        if (e[i].Class() == kPulseGlitch || e[i].Class() == kPulseTooLong)
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -14,6 +14,10 @@ namespace kovaro {
 enum class ExtractResult {
     Done,      // bits, preamble and unit interval are as good as the pulses allow
     NoMemory,  // the bit array could not be had; the packet stays undecoded
+    // Only when asked for: a pulse that no pairing can take sits after a bit
+    // and before the last pulse, so the reading cannot succeed. The pulses are
+    // classified and nothing else is done; Finish does the rest.
+    Hopeless,
 };
 
 // The class of a pulse by its width alone, against the half unit interval in
@@ -26,7 +30,10 @@ public:
     // a hostile or very noisy packet gets at most this many pairing passes.
     static constexpr int kMaxTrialPasses = 128;
 
-    ExtractResult Extract(CCCPacket& packet);
+    ExtractResult Extract(CCCPacket& packet, bool stopWhenHopeless = false);
+    // Completes a reading that Extract called hopeless, on the same untouched
+    // pulses, so that the packet ends as Extract alone would have left it.
+    ExtractResult Finish(CCCPacket& packet);
 
     // The half unit interval in ticks, estimated from the preamble's widths.
     static float HalfIntervalTicks(const CCCPacket& packet);
@@ -64,9 +71,11 @@ private:
         std::array<uint8_t, 256> cleanSteps_;
     };
 
-    bool Run(CCCPacket& packet);
+    bool PairAndEmit(CCCPacket& packet);
+    void Locate(CCCPacket& packet) const;
     bool DecodeClean(CCCPacket& packet, PulseClassifier& classes);
-    static void Classify(CCCPacket& packet, PulseClassifier& classes);
+    // True when the reading is hopeless (see ExtractResult).
+    static bool Classify(CCCPacket& packet, PulseClassifier& classes);
     int Pair(CCCPacket& packet);
 
     bool TrialSearch(CCCPacket& packet);

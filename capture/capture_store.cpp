@@ -285,12 +285,18 @@ bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
 void CCaptureStore::DecodePacket(CCCPacket& packet)
 {
     packet.ResetDecoded();
-    if (bitExtractor_.Extract(packet) == ExtractResult::NoMemory) {
-        if (status_)
-            status_->ShowMessage("No Momory");
-    } else if (!DecodeMessage(packet) && recoveryEnabled_) {
+    ExtractResult extracted = bitExtractor_.Extract(packet, recoveryEnabled_);
+    if (extracted == ExtractResult::Hopeless) {
+        // The plain reading's pairing and trials would only fail; they are
+        // spent only when the second reading fails too, so that the packet
+        // then holds what the plain reading leaves.
+        if (!recovery_.Recover(packet) && (extracted = bitExtractor_.Finish(packet)) == ExtractResult::Done)
+            DecodeMessage(packet);
+    } else if (extracted == ExtractResult::Done && !DecodeMessage(packet) && recoveryEnabled_) {
         recovery_.Recover(packet);
     }
+    if (extracted == ExtractResult::NoMemory && status_)
+        status_->ShowMessage("No Momory");
     edges_.RecycleEdges(std::move(packet.edges));
     tracker_.Track(packet);
 }

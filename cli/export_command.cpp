@@ -88,16 +88,6 @@ const char* RangeProblemText(RangeProblem problem)
     return "";
 }
 
-// The graph's markers as a freshly opened document shows them: the positions
-// saved in the file, else the capture's time zero.
-GraphMarkers GraphMarkersOf(const CCaptureStore& store)
-{
-    const MarkerTimes& saved = store.FileMarkerTimes();
-    const int64_t zero = store.DisplayTime(0);
-    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
-                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
-}
-
 std::optional<SupplyChecks> ParseSupply(const std::string& list)
 {
     if (list == "all")
@@ -132,7 +122,7 @@ int Export(const ExportOptions& o, std::string& output)
     if (!LoadCapture(store, o.path))
         return 1;
 
-    const std::vector<MarkerChoice> markers = BuildMarkerList(store, GraphMarkersOf(store));
+    const std::vector<MarkerChoice> markers = BuildMarkerList(store, SavedGraphMarkers(store));
     const std::optional<RangeBound> from = ParseBound(o.from, "top", "--from", markers);
     const std::optional<RangeBound> to = ParseBound(o.to, "end", "--to", markers);
     if (!from || !to)

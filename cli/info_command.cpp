@@ -132,15 +132,10 @@ int RunInfo(const std::string& path)
 {
     TerminalStatus status;
     CCaptureStore store(&status);
-    if (!LoadCapture(store, path))
+    if (!LoadRecordFile(store, path))
         return 1;
     std::error_code error;
     const uint64_t fileBytes = std::filesystem::file_size(path, error);
-    if (store.DecodePos() == 0) {
-        std::fprintf(stderr, "kovaro-cli: '%s' is not a record file: it holds %llu bytes, not one whole block\n",
-                     path.c_str(), static_cast<unsigned long long>(error ? 0 : fileBytes));
-        return 1;
-    }
     Line("file", path);
     PrintFileBytes(error ? store.DecodePos() : fileBytes, store);
     if (const auto summary = ReadRecordFileSummary(path))

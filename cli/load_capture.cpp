@@ -1,5 +1,8 @@
 #include "load_capture.h"
 
+#include <cstdio>
+#include <filesystem>
+
 #include "input_file.h"
 
 namespace kovaro::cli {
@@ -22,6 +25,19 @@ bool LoadCapture(CCaptureStore& store, const std::string& path)
         return false;
     }
     return true;
+}
+
+bool LoadRecordFile(CCaptureStore& store, const std::string& path)
+{
+    if (!LoadCapture(store, path))
+        return false;
+    if (store.DecodePos() != 0)
+        return true;
+    std::error_code error;
+    const uint64_t fileBytes = std::filesystem::file_size(path, error);
+    std::fprintf(stderr, "kovaro-cli: '%s' is not a record file: it holds %llu bytes, not one whole block\n",
+                 path.c_str(), static_cast<unsigned long long>(error ? 0 : fileBytes));
+    return false;
 }
 
 }  // namespace kovaro::cli

@@ -157,12 +157,33 @@ int main(int argc, char** argv)
     RemoteOptions remoteOptions;
     CLI::App* remote = AddRemoteCommand(app, remoteOptions);
 
+#ifdef KOVARO_CLI_PLOT
+    PlotOptions plotOptions;
+    CLI::App* plot = app.add_subcommand("plot", "Draw the voltage, current and wattage graph of a record file as a PNG");
+    plot->add_option("FILE", plotOptions.path, "record file (.kvr)")->required();
+    plot->add_option("-o,--output", plotOptions.output, "PNG file to write")->required();
+    plot->add_option("--from", plotOptions.from, "left edge: display time in seconds or with a unit (250ms, -40us); default: the capture's start");
+    plot->add_option("--to", plotOptions.to, "right edge, as --from; default: the capture's end");
+    plot->add_option("--size", plotOptions.size, "image size WIDTHxHEIGHT in pixels; default: 1600x900");
+    plot->add_option("--graphs", plotOptions.graphs, "comma-separated volt, curr, watt; default: all three");
+    plot->add_flag("--no-pd", plotOptions.noPd, "leave out the row of PD packet marks");
+    plot->add_flag("--reverse-current", plotOptions.reverseCurrent,
+                   "draw the VBUS and CC currents with the opposite sign");
+    plot->add_flag("--strict", strict,
+                   "decode packets only as the plain bit recovery reads them, without the second reading "
+                   "for damaged pulse trains");
+#endif
+
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
     if (*remote)
         return RunRemote(remoteOptions);
     if (*importCommand)
         return RunImport(importOptions);
+#ifdef KOVARO_CLI_PLOT
+    if (*plot)
+        return RunPlot(plotOptions);
+#endif
     if (*devices)
         return RunDevices();
     if (*record)

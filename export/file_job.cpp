@@ -41,4 +41,15 @@ std::optional<JobResult> CFileWorker::Collect()
     return control_.Result();
 }
 
+std::optional<JobResult> CFileWorker::AbortAndWait()
+{
+    if (!busy_)
+        return std::nullopt;
+    control_.RequestAbort();
+    thread_.join();
+    busy_ = false;
+    control_.finished_.store(false, std::memory_order_relaxed);
+    return control_.Result();
+}
+
 }  // namespace kovaro

@@ -72,6 +72,9 @@ public:
     // The polling side: once the worker has finished, joins it, clears busy
     // and finished and hands out the result; none while it still runs.
     std::optional<JobResult> Collect();
+    // Closing a dialog while its job runs: asks the job to stop and waits for
+    // it, so that nothing it uses goes first. None when no job was busy.
+    std::optional<JobResult> AbortAndWait();
 
 private:
     JobControl control_;

@@ -59,4 +59,12 @@ std::optional<CaptureBounds> CaptureBoundsOf(const CCaptureStore& store)
     return bounds;
 }
 
+GraphMarkers SavedGraphMarkers(const CCaptureStore& store)
+{
+    const MarkerTimes& saved = store.FileMarkerTimes();
+    const int64_t zero = store.DisplayTime(0);
+    return GraphMarkers{saved.markerO ? store.DisplayTime(*saved.markerO) : zero,
+                        saved.markerX ? store.DisplayTime(*saved.markerX) : zero};
+}
+
 }  // namespace kovaro

@@ -34,6 +34,10 @@ void InsertMarkerChoice(std::vector<MarkerChoice>& list, const MarkerChoice& cho
 // A and B when the store has them, then O and X when a graph is given.
 std::vector<MarkerChoice> BuildMarkerList(const CCaptureStore& store, const std::optional<GraphMarkers>& graph);
 
+// The graph's markers as a freshly opened document shows them: the positions
+// saved in the file, else the capture's time zero.
+GraphMarkers SavedGraphMarkers(const CCaptureStore& store);
+
 // The first entry of the given kind; none when the list has no such marker.
 std::optional<size_t> FindMarkerChoice(const std::vector<MarkerChoice>& list, MarkerKind kind);
 

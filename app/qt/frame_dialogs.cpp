@@ -56,6 +56,23 @@ std::optional<QFont> QtFrameDialogs::ChooseFont(QWidget* parent, const QFont& in
     return ok ? std::optional<QFont>(font) : std::nullopt;
 }
 
+QString QtFrameDialogs::ChooseSaveFile(QWidget* parent, const QString& suggested, const QString& filter,
+                                      const QString& suffix)
+{
+    QFileDialog chooser(parent, {}, suggested, filter);
+    chooser.setAcceptMode(QFileDialog::AcceptSave);
+    chooser.setDefaultSuffix(suffix);
+    chooser.selectFile(suggested);
+    if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty())
+        return {};
+    return chooser.selectedFiles().first();
+}
+
+QString QtFrameDialogs::ChooseFolder(QWidget* parent, const QString& title, const QString& start)
+{
+    return QFileDialog::getExistingDirectory(parent, title, start, QFileDialog::ShowDirsOnly);
+}
+
 DriverQuestionAnswer QtFrameDialogs::AskDriverInstall(QWidget* parent)
 {
     return CLaunchDriverInstallerDlg::Ask(parent);

@@ -23,6 +23,12 @@ public:
     virtual QString OpenFileName(QWidget* parent, const QString& folder) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& suggested) = 0;
     virtual std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) = 0;
+    // A save-file chooser that asks before replacing a file: one filter
+    // ("CSV Files (*.csv)") and the extension a bare name gets. Empty when cancelled.
+    virtual QString ChooseSaveFile(QWidget* parent, const QString& suggested, const QString& filter,
+                                   const QString& suffix) = 0;
+    // A chooser of file-system folders; empty when cancelled.
+    virtual QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) = 0;
     // One of the frame's modal dialogs; true when it was confirmed.
     virtual bool RunDialog(QWidget* parent, QDialog& dialog);
     virtual DriverQuestionAnswer AskDriverInstall(QWidget* parent) = 0;
@@ -37,6 +43,9 @@ public:
     QString OpenFileName(QWidget* parent, const QString& folder) override;
     QString SaveFileName(QWidget* parent, const QString& suggested) override;
     std::optional<QFont> ChooseFont(QWidget* parent, const QFont& initial) override;
+    QString ChooseSaveFile(QWidget* parent, const QString& suggested, const QString& filter,
+                           const QString& suffix) override;
+    QString ChooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     DriverQuestionAnswer AskDriverInstall(QWidget* parent) override;
     void StartProgram(const QString& program, const QStringList& arguments) override;
 };

@@ -25,6 +25,7 @@ class LiveCapture;
 class CPDPacketTreeView;
 class CPDPacketListView;
 class FrameDialogs;
+class ExportCommands;
 class FindFilterCommands;
 class GraphCommands;
 struct CCCPacket;
@@ -49,6 +50,9 @@ public:
     // After the first check for an analyzer: may ask to install the driver.
     void OfferDriverInstall(bool analyzerOpen);
     void LaunchDriverInstaller();
+    // Another program's request for the automatic export of the open capture;
+    // false, with a short reason, when it cannot start now.
+    bool StartAutomaticExport(QString* refusal);
 
     // Every view shows the document's present state.
     void UpdateAllViews();
@@ -73,6 +77,7 @@ public:
     QMenu* RecentMenuOwner() const { return fileMenu_; }
     QToolBar* StandardToolBar() const { return toolBar_; }
     GraphCommands& Graph() { return *graph_; }
+    ExportCommands& Export() { return *export_; }
 
     // StatusSink: the capture's texts go to the status bar.
     void ShowStatus(const std::string& text) override;
@@ -91,6 +96,7 @@ private:
     void RebuildRecentFiles();
     void RunCommand(int command);
     void OnPacketSelected(CCCPacket* packet);
+    void ConnectGraphAndList();
     void ApplyListFont(const QFont& font);
     void UpdateTitle();
     FrameState State() const;
@@ -113,6 +119,7 @@ private:
     int waitDepth_ = 0;
     DriverInstallOffer driverOffer_;
     GraphCommands* graph_ = nullptr;
+    ExportCommands* export_ = nullptr;
 };
 
 }  // namespace kovaro

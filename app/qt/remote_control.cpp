@@ -1,5 +1,6 @@
 #include "app/qt/remote_control.h"
 
+#include <QAction>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -24,11 +25,20 @@ RemoteReply FrameRemoteHandler::SetRecordFolder(const std::string& folder)
     return RemoteReply::Ok();
 }
 
+bool FrameRemoteHandler::CommandEnabled(int command)
+{
+    frame_.UpdateCommandUi();
+    const QAction* action = frame_.Action(command);
+    return action && action->isEnabled();
+}
+
 RemoteReply FrameRemoteHandler::OpenFile(const std::string& path)
 {
-    // Open is disabled while recording, for other programs too.
+    // Open follows its menu item's rule, for other programs too.
     if (frame_.Live().RecordingRunning())
         return RemoteReply::Refused(kRecordingText);
+    if (!CommandEnabled(kCmdFileOpen))
+        return RemoteReply::Refused(kExportRunsText);
     if (!frame_.OpenDocument(QString::fromStdString(path)))
         return RemoteReply::Refused(kNotOpenedText);
     // The user double-clicked a file: the window that shows it comes forward.
@@ -48,6 +58,8 @@ RemoteReply FrameRemoteHandler::Start()
         return RemoteReply::Refused(kRecordingText);
     if (!engine.CanRun())
         return RemoteReply::Refused(kNoAnalyzerText);
+    if (!CommandEnabled(kCmdRecordRun))
+        return RemoteReply::Refused(kExportRunsText);
     const bool started = engine.Run();
     frame_.UpdateAllViews();
     return started ? RemoteReply::Ok() : RemoteReply::Refused(kNotStartedText);
@@ -65,7 +77,10 @@ RemoteReply FrameRemoteHandler::Stop()
 
 RemoteReply FrameRemoteHandler::AutomaticExport()
 {
-    return RemoteReply::Refused(kNoExportText);  // wired at merge
+    QString refusal;
+    if (frame_.StartAutomaticExport(&refusal))
+        return RemoteReply::Ok();
+    return RemoteReply::Refused(refusal.toStdString());
 }
 
 RemoteControl::RemoteControl(CMainFrame& frame) : handler_(frame), server_(handler_)

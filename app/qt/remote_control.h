@@ -30,9 +30,12 @@ public:
     static constexpr char kRecordingText[] = "a recording is running";
     static constexpr char kNotStartedText[] = "the recording did not start";
     static constexpr char kNotOpenedText[] = "the file was not opened";
-    static constexpr char kNoExportText[] = "automatic export is not available in this version";
+    static constexpr char kExportRunsText[] = "an export window is working on the document";
 
 private:
+    // Whether the frame's menu offers the command now.
+    bool CommandEnabled(int command);
+
     CMainFrame& frame_;
 };
 

@@ -276,11 +276,25 @@ TEST(CommandTable, CcInjectionItemsMapToLineAndTermination)
     EXPECT_FALSE(CcInjectionOf(kCmdCcInjectionLast + 1));
 }
 
+TEST(CommandTable, AnOpenExportWindowKeepsTheCaptureAsItIs)
+{
+    FrameState exporting{false, true, true, false, true, true, true};
+    for (int id : {kCmdFileNew, kCmdFileOpen, kCmdRecentFile, kCmdFileSave, kCmdFileSaveAs, kCmdFileExport,
+                   kCmdFileStitch, kCmdRecordSettings, kCmdRecordFileSettings, kCmdCalibration, kCmdRecordRun,
+                   kCmdRecordClear})
+        EXPECT_FALSE(CommandEnabled(id, exporting)) << id;
+    for (int id : {kCmdVbusCurrentDirection, kCmdFind, kCmdAbout, kCmdAppExit, kCmdCcInjectionFirst})
+        EXPECT_TRUE(CommandEnabled(id, exporting)) << id;
+    exporting.exportWindowOpen = false;
+    for (int id : {kCmdFileOpen, kCmdFileExport, kCmdFileStitch, kCmdRecordRun, kCmdRecordClear})
+        EXPECT_TRUE(CommandEnabled(id, exporting)) << id;
+}
+
 TEST(CommandTable, RecordingDisablesTheSettingsButNotTheDirection)
 {
     FrameState recording{true, true, false, true, true};
-    for (int id : {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdRecordSettings,
-                   kCmdRecordFileSettings, kCmdCalibration, kCmdRecordRun})
+    for (int id : {kCmdFileNew, kCmdFileOpen, kCmdFileSave, kCmdFileSaveAs, kCmdFileExport, kCmdFileStitch,
+                   kCmdRecordSettings, kCmdRecordFileSettings, kCmdCalibration, kCmdRecordRun})
         EXPECT_FALSE(CommandEnabled(id, recording)) << id;
     for (int id : {kCmdVbusCurrentDirection, kCmdRecordStop, kCmdRecordClear, kCmdAbout, kCmdCcInjectionFirst})
         EXPECT_TRUE(CommandEnabled(id, recording)) << id;

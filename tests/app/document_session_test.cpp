@@ -208,7 +208,7 @@ TEST(RecentFiles, KeepsFourMostRecentFirst)
 TEST(CommandTable, RecordingAndDocumentDecideTheFileCommands)
 {
     const FrameState idle{false, false}, withFile{false, true}, recording{true, true};
-    for (int id : {kCmdFileSave, kCmdFileSaveAs}) {
+    for (int id : {kCmdFileSave, kCmdFileSaveAs, kCmdFileExport, kCmdFileStitch}) {
         EXPECT_FALSE(CommandEnabled(id, idle));
         EXPECT_TRUE(CommandEnabled(id, withFile));
         EXPECT_FALSE(CommandEnabled(id, recording));
@@ -234,6 +234,8 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
                                                 "&Save",
                                                 "Save &As...",
                                                 "Recent File",
+                                                "&Export...",
+                                                "Stitch Record Files",
                                                 "E&xit",
                                                 "&Run",
                                                 "&Stop",

@@ -178,6 +178,55 @@ TEST(BitExtractor, UnpairablePulsesInTheMiddleFailEmission)
     EXPECT_EQ(Bits(q), Concat(Preamble(), kSync1));
 }
 
+TEST(BitExtractor, AHopelessReadingFinishesAsExtractAloneDoes)
+{
+    // Glitches (2 ticks) and overlong pulses (11) between bits doom emission;
+    // ambiguous pulses (6) make the trials run first. Last or before the
+    // first bit the same pulses are tolerated.
+    struct Case {
+        std::vector<uint8_t> front;
+        std::vector<uint8_t> back;
+        bool hopeless;
+    };
+    const std::vector<Case> cases = {
+        {{}, {4, 2, 4, 8, 8}, true},
+        {{}, {6, 6, 2, 6, 8, 6, 4, 8}, true},
+        {{}, {4, 11, 4, 8}, true},
+        {{8, 2}, {}, true},
+        {{}, {4, 4, 2}, false},
+        {{4, 2, 4}, {8, 8}, false},
+        {{}, {6, 4, 4, 6, 8}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> widths = c.front;
+        const std::vector<uint8_t> body = BmcWidths(Concat(Preamble(), kSync1));
+        widths.insert(widths.end(), body.begin(), body.end());
+        widths.insert(widths.end(), c.back.begin(), c.back.end());
+        CCCPacket whole = PacketFromWidths(widths);
+        BitExtractor().Extract(whole);
+
+        CCCPacket split = PacketFromWidths(widths);
+        BitExtractor extractor;
+        const ExtractResult first = extractor.Extract(split, true);
+        EXPECT_EQ(first == ExtractResult::Hopeless, c.hopeless) << testing::PrintToString(widths);
+        if (first == ExtractResult::Hopeless) {
+            EXPECT_EQ(extractor.Finish(split), ExtractResult::Done);
+            EXPECT_FALSE(split.preambleFound);
+        }
+        EXPECT_EQ(Bits(split), Bits(whole));
+        EXPECT_EQ(split.classCount, whole.classCount);
+        EXPECT_EQ(split.widthSum, whole.widthSum);
+        EXPECT_EQ(split.repairedCount, whole.repairedCount);
+        EXPECT_EQ(split.preambleFound, whole.preambleFound);
+        EXPECT_EQ(split.firstDataBit, whole.firstDataBit);
+        EXPECT_EQ(split.avgUiUs, whole.avgUiUs);
+        for (int i = 0; i < whole.edgeCount; ++i) {
+            EXPECT_EQ(split.edges[i].pulseClass, whole.edges[i].pulseClass) << i;
+            EXPECT_EQ(split.edges[i].bitIndex, whole.edges[i].bitIndex) << i;
+        }
+    }
+}
+
 TEST(BitExtractor, TrialSearchIsBounded)
 {
     // Thousands of ambiguous pulses that pair only one step at a time: the

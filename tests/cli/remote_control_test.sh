@@ -1,6 +1,6 @@
 #!/bin/bash
 # kovaro-cli remote against a running Kovaro on the simulated analyzer: a
-# recording named, placed, started and stopped from outside, the refusals,
+# recording named, placed, started, stopped and exported from outside, the refusals,
 # the hand-over of a second start's file, and a client of another user.
 # Usage: remote_control_test.sh path/to/kovaro-cli path/to/kovaro
 source "$(dirname "$0")/cli_test_lib.sh"
@@ -48,6 +48,8 @@ check "a second start is refused" test "$("$cli" remote start 2>&1)" = \
     "kovaro-cli: remote start: a recording is running"
 check "the record file appears" eventually test -s rec/run1.kvr
 check "a file is not opened while recording" test "$(status_of "$app" spr.kvr)" = 1
+check "no export while recording" test "$("$cli" remote export 2>&1)" = \
+    "kovaro-cli: remote export: a recording runs"
 sleep 2
 check "stop" "$cli" remote stop
 check "the file is finished" eventually sh -c "'$cli' info rec/run1.kvr | grep -q '^header  *complete'"
@@ -55,9 +57,13 @@ check "it holds samples" test "$("$cli" info rec/run1.kvr | awk '/^samples/ {pri
 check "it holds packets" test "$("$cli" info rec/run1.kvr | awk '/^packets  / {print $2}')" -gt 0
 check "nothing was written beside it" test "$(ls rec)" = run1.kvr
 check "stop forgot the name" test "$(status_of "$cli" remote start)" = 1
-check "export is refused while it cannot run" test "$(status_of "$cli" remote export)" = 1
+check "export" "$cli" remote export
+check "the export is written beside the record file" eventually test -s rec/run1_export.csv
+check "the export holds the recording's packets" eventually grep -q GoodCRC rec/run1_export.csv
+check "the export starts with its header" test "$(head -c 15 rec/run1_export.csv)" = '"Timestamp[us]"'
 
-check "a second kovaro hands its file over and ends" timeout 20 "$app" spr.kvr
+# Refused while the export window works on the document, then taken.
+check "a second kovaro hands its file over and ends" eventually timeout 20 "$app" spr.kvr
 check "a missing file is not handed over" test "$(timeout 20 "$app" missing.kvr 2>&1)" = \
     "kovaro: the running Kovaro did not open $dir/missing.kvr: the file does not exist"
 check "the first Kovaro still runs" kill -0 "$app_pid"

@@ -9,25 +9,11 @@
 namespace kovaro {
 namespace {
 
-// Ten messages, the first 20 ms in, with samples every millisecond.
-constexpr const char* kTenPackets = R"(0ms attach
-20ms SOP Source_Capabilities from=src 0x0A01912C
-+100us SOP GoodCRC
-+1ms SOP Request from=snk 0x2104B12C
-+100us SOP GoodCRC
-+1ms SOP Accept from=src
-+100us SOP GoodCRC
-+2ms SOP PS_RDY from=src
-+100us SOP GoodCRC
-+5ms SOP Get_Source_Cap from=snk
-+100us SOP GoodCRC
-)";
-
 struct RangeTest : test::ExportTest {
     void SetUp() override
     {
         test::ExportTest::SetUp();
-        ASSERT_TRUE(store.Load(WriteCapture("ten.kvr", kTenPackets, 60000)));
+        ASSERT_TRUE(store.Load(WriteCapture("ten.kvr", test::kTenPackets, 60000)));
         ASSERT_EQ(store.PacketCount(), 10u);
         ASSERT_GT(store.SampleCount(), 50u);
     }

@@ -28,6 +28,20 @@ repeat 10ms
 +100us SOP GoodCRC
 )";
 
+// Ten messages, the first 20 ms in.
+inline constexpr const char* kTenPackets = R"(0ms attach
+20ms SOP Source_Capabilities from=src 0x0A01912C
++100us SOP GoodCRC
++1ms SOP Request from=snk 0x2104B12C
++100us SOP GoodCRC
++1ms SOP Accept from=src
++100us SOP GoodCRC
++2ms SOP PS_RDY from=src
++100us SOP GoodCRC
++5ms SOP Get_Source_Cap from=snk
++100us SOP GoodCRC
+)";
+
 class ExportTest : public RecordFileTest {
 protected:
     std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }

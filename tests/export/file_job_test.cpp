@@ -88,6 +88,23 @@ TEST(FileWorker, LeavingAsksTheJobToStopAndWaitsForIt)
     EXPECT_TRUE(stopped);
 }
 
+TEST(FileWorker, AbortAndWaitStopsTheJobAndFreesTheWorker)
+{
+    CFileWorker worker;
+    EXPECT_FALSE(worker.AbortAndWait());
+    ASSERT_TRUE(worker.Start([](JobControl& control) {
+        while (!control.AbortRequested())
+            std::this_thread::yield();
+        return JobResult::kAborted;
+    }));
+    EXPECT_EQ(worker.AbortAndWait(), JobResult::kAborted);
+    EXPECT_FALSE(worker.Busy());
+    EXPECT_FALSE(worker.Control().Running());
+    EXPECT_FALSE(worker.Collect());
+    EXPECT_TRUE(worker.Start([](JobControl&) { return JobResult::kSuccess; }));
+    EXPECT_EQ(WaitFor(worker), JobResult::kSuccess);
+}
+
 TEST(FileJobProgress, IsAShareInPercent)
 {
     EXPECT_EQ(PercentOf(0, 0), 0);

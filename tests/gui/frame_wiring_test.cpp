@@ -74,7 +74,8 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "CC Register Injection")).indexOf("|"), 6);
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&Help")), (QStringList{"Install PD Kovaro Driver", "|", "&About PD Kovaro App..."}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "&File")),
-              (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "E&xit"}));
+              (QStringList{"&New", "&Open...", "&Save", "Save &As...", "|", "Recent File", "|", "&Export...",
+                           "Stitch Record Files", "|", "E&xit"}));
     EXPECT_EQ(MenuTexts(TopMenu(*frame_, "PD &Message")),
               (QStringList{"&Find", "Find &Prev", "Find &Next", "|", "&Auto Scroll", "|", "Display Filter Settings",
                            "Disable Display Filters", "|", "Column Settings", "Font Settings"}));
@@ -91,9 +92,10 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
     QStringList tools;
     for (QAction* a : frame_->StandardToolBar()->actions())
         tools << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
-    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "|", "Start", "Stop", "Clear", "|", "Find", "Find Prev",
+    EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "Export", "|", "Start", "Stop", "Clear", "|", "Find", "Find Prev",
                                   "Find Next", "|", "Display Filter Settings", "Disable Filters", "|",
-                                  "Message Auto Scroll", "|", "Record Settings", "Record File Settings", "|", "About"}));
+                                  "Message Auto Scroll", "|", "Graph", "Display Plots", "Display PD",
+                                  "Graph Auto Scroll", "|", "Record Settings", "Record File Settings", "|", "About"}));
     // Nothing is connected yet: the capture commands wait for an analyzer.
     EXPECT_FALSE(frame_->Action(kCmdRecordRun)->isEnabled());
     EXPECT_FALSE(frame_->Action(kCmdRecordStop)->isEnabled());

@@ -43,6 +43,16 @@ public:
     }
     QString SaveFileName(QWidget*, const QString&) override { return saveName; }
     std::optional<QFont> ChooseFont(QWidget*, const QFont&) override { return font; }
+    QString ChooseSaveFile(QWidget*, const QString& suggested, const QString& filter, const QString& suffix) override
+    {
+        fileChoices.push_back(suggested + "|" + filter + "|" + suffix);
+        return chosenFile;
+    }
+    QString ChooseFolder(QWidget*, const QString& title, const QString& start) override
+    {
+        folderChoices.push_back(title + "|" + start);
+        return chosenFolder;
+    }
     // The frame's modal dialogs are answered by `onDialog`; without one they are cancelled.
     bool RunDialog(QWidget*, QDialog& dialog) override
     {
@@ -60,7 +70,8 @@ public:
     }
 
     QMessageBox::StandardButton saveAnswer = QMessageBox::Cancel;
-    QString openName, saveName;
+    QString openName, saveName, chosenFile, chosenFolder;
+    QStringList fileChoices, folderChoices;
     std::optional<QFont> font;
     QStringList questions, messages, openFolders, dialogsShown;
     std::function<bool(QDialog&)> onDialog;

@@ -2,10 +2,13 @@
 // commands with their enable rules on a simulated analyzer, the frame's
 // connection-state signal reaches the clients, and a handed-over file opens.
 #include <QCoreApplication>
+#include <QPointer>
 #include <QElapsedTimer>
 #include <QThread>
 #include <filesystem>
 
+#include "app/qt/export_commands.h"
+#include "app/qt/export_dlg.h"
 #include "app/qt/live_capture.h"
 #include "app/qt/remote_control.h"
 #include "app/remote/socket_path.h"
@@ -85,7 +88,30 @@ TEST_F(RemoteFrameTest, ARecordingNamedPlacedStartedAndStoppedFromOutside)
     // Stop forgot the name and the folder.
     EXPECT_EQ(handler.Start().error, FrameRemoteHandler::kNoNameText);
     EXPECT_TRUE(frame_->Live().Engine().HandedOverFolder().empty());
-    EXPECT_EQ(handler.AutomaticExport().error, FrameRemoteHandler::kNoExportText);
+}
+
+TEST_F(RemoteFrameTest, AnAutomaticExportKeepsTheDocumentAndASecondOneIsRefused)
+{
+    FrameRemoteHandler handler(*frame_);
+    EXPECT_EQ(handler.AutomaticExport().error, "there is no record file to export");
+    const QString capture = Simulate("spr", "exported.kvr");
+    ASSERT_TRUE(handler.OpenFile(capture.toStdString()).ok);
+    ASSERT_TRUE(TickUntil([&] { return frame_->Live().Connected(); }));
+    ASSERT_TRUE(handler.SetRecordFileName("during").ok);
+
+    const RemoteReply started = handler.AutomaticExport();
+    ASSERT_TRUE(started.ok) << started.error;
+    QPointer<CExportDlg> window = frame_->Export().AutomaticWindow();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(handler.AutomaticExport().error, "the export window of an earlier request is still open");
+    // Nothing may replace the document or start recording into it meanwhile.
+    EXPECT_EQ(handler.OpenFile(capture.toStdString()).error, FrameRemoteHandler::kExportRunsText);
+    EXPECT_EQ(handler.Start().error, FrameRemoteHandler::kExportRunsText);
+
+    ASSERT_TRUE(TickUntil([&] { return window.isNull(); }));
+    const std::string csv = (dir_.path() + "/exported_export.csv").toStdString();
+    EXPECT_TRUE(std::filesystem::exists(csv)) << csv;
+    EXPECT_TRUE(handler.Stop().ok);
 }
 
 TEST_F(RemoteFrameTest, AHandedOverFileOpensInTheWindow)

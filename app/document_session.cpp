@@ -136,7 +136,8 @@ bool DocumentSession::Save(const std::string& given)
         return false;
     const std::string target = AbsolutePath(given);
     const bool copyIsCurrent = target == writtenCopy_ && target != doc_.Store().Path() && !doc_.markersChanged;
-    if (!copyIsCurrent && !doc_.SaveDocument(target, std::nullopt))
+    const std::optional<GraphMarkers> graph = graphMarkers_ ? std::optional(graphMarkers_()) : std::nullopt;
+    if (!copyIsCurrent && !doc_.SaveDocument(target, graph))
         return false;
     doc_.modified = false;
     writtenCopy_ = target;

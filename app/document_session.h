@@ -38,6 +38,8 @@ public:
     // Runs before the document's contents are deleted (new and open), so
     // that the views drop their references to the packets first.
     void SetDeleteContentsListener(std::function<void()> listener) { deleteContents_ = std::move(listener); }
+    // The graph's markers O and X, which a save writes into the trailer with the list's markers.
+    void SetGraphMarkersSource(std::function<GraphMarkers()> source) { graphMarkers_ = std::move(source); }
 
     void New();
     // The document is emptied for a recording: untitled, and saved under a
@@ -76,6 +78,7 @@ private:
     std::string writtenCopy_;
     RecentFiles recent_;
     std::function<void()> deleteContents_;
+    std::function<GraphMarkers()> graphMarkers_;
     // The record file a logic capture was converted into, until it is saved
     // under a name of the user's or the document is closed.
     std::string converted_;

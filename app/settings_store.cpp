@@ -239,6 +239,13 @@ void SettingsStore::Load(AppSettings& settings, ColumnTable& columns, const Colu
             settings.graphFont = *font;
 }
 
+void SettingsStore::SaveFlag(const AppSettings& settings, bool AppSettings::*member)
+{
+    for (const KeySpec& key : kKeys)
+        if (const auto* flag = std::get_if<FlagKey>(&key.kind); flag && flag->member == member)
+            backend_.WriteInteger(key.name, settings.*member ? 1 : 0);
+}
+
 void SettingsStore::Save(const AppSettings& settings, const ColumnTable& columns)
 {
     const auto window = settings.window.ToBytes();

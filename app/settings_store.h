@@ -120,6 +120,9 @@ public:
     // A column without a stored entry takes its entry from `columnDefaults`.
     void Load(AppSettings& settings, ColumnTable& columns, const ColumnTable& columnDefaults = DefaultColumnInfo) const;
     void Save(const AppSettings& settings, const ColumnTable& columns);
+    // Writes one on/off setting at once, for the states a user toggles
+    // while the application runs.
+    void SaveFlag(const AppSettings& settings, bool AppSettings::*member);
 
     const std::string& DefaultFolder() const { return defaultRecordFolder_; }
     SettingsBackend& Backend() { return backend_; }

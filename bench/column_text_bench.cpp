@@ -11,6 +11,7 @@
 #include "simulated_record_file.h"
 #include "allocation_counter.h"
 #include "capture/capture_store.h"
+#include "pd/column_search.h"
 #include "pd/column_text.h"
 
 namespace kovaro {
@@ -131,6 +132,8 @@ void BM_OneColumn(benchmark::State& state)
     state.SetLabel(std::string(ColumnShortTitle(column)));
 }
 
+// The column search of one text that no packet holds, prepared once as the
+// list's find and filter do: letters rule most columns out, digits few.
 void BM_FindColumnContaining(benchmark::State& state)
 {
     Capture& capture = TheCapture();
@@ -138,14 +141,16 @@ void BM_FindColumnContaining(benchmark::State& state)
         state.SkipWithError("the simulated capture could not be made");
         return;
     }
+    const char* text = state.range(0) == 0 ? "no such text" : "98765432";
+    const ColumnSearch search(text);
     const size_t count = capture.store.PacketCount();
     for (auto _ : state) {
         for (size_t i = 0; i < count; ++i)
-            benchmark::DoNotOptimize(
-                FindColumnContaining(*capture.store.PacketAt(i), "no such text", false, capture.idle[i]));
+            benchmark::DoNotOptimize(search.FirstColumn(*capture.store.PacketAt(i), false, capture.idle[i]));
     }
     state.counters["packets/s"] =
         benchmark::Counter(double(state.iterations() * count), benchmark::Counter::kIsRate);
+    state.SetLabel(text);
 }
 
 void BM_SortKeys(benchmark::State& state)
@@ -167,7 +172,7 @@ void BM_SortKeys(benchmark::State& state)
 
 BENCHMARK(BM_AllColumns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OneColumn)->DenseRange(0, kColumnCount - 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindColumnContaining)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindColumnContaining)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortKeys)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -119,9 +119,14 @@ void BM_SortByType(benchmark::State& state)
 }
 BENCHMARK(BM_SortByType)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// A text that no packet contains, for argument 1 and 2: letters rule most
+// columns out at once, digits leave every numeric column to be searched.
+const char* AbsentText(int64_t argument) { return argument == 1 ? "no such text" : "98765432"; }
+const char* TextLabel(int64_t argument) { return argument == 0 ? "boxes" : argument == 1 ? "text" : "digits"; }
+
 // The display filter's rebuild over a million packets: boxes only (the
-// Accepts), or a text that no packet contains (every column of every packet
-// searched), as typing in the filter field costs.
+// Accepts), or with a text that no packet contains (every column of every
+// packet searched), as typing in the filter field costs.
 void BM_RebuildFiltered(benchmark::State& state)
 {
     MillionCapture* shared = TheCapture(state);
@@ -135,9 +140,8 @@ void BM_RebuildFiltered(benchmark::State& state)
         search.filterCriteria.Set(kBoxFirstType + t, false);
     search.filterCriteria.Set(kBoxFirstType + MessageTypeBoxOf(MessageClass::Control, 3), true);
     search.displayFilterEnabled = true;
-    const bool withText = state.range(0) != 0;
-    if (withText)
-        search.SetFilterText("no such text");
+    if (state.range(0) != 0)
+        search.SetFilterText(AbsentText(state.range(0)));
     for (auto _ : state) {
         list.RebuildList();
         benchmark::DoNotOptimize(list.RowCount());
@@ -145,9 +149,9 @@ void BM_RebuildFiltered(benchmark::State& state)
     state.counters["rows"] = double(list.RowCount());
     state.counters["packets/s"] = benchmark::Counter(double(state.iterations()) * double(list.processedCount()),
                                                      benchmark::Counter::kIsRate);
-    state.SetLabel(withText ? "text" : "boxes");
+    state.SetLabel(TextLabel(state.range(0)));
 }
-BENCHMARK(BM_RebuildFiltered)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RebuildFiltered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Find Next from the first row when no row matches: every row is examined.
 void BM_FindNextNoMatch(benchmark::State& state)
@@ -160,10 +164,9 @@ void BM_FindNextNoMatch(benchmark::State& state)
     LogListModel list(capture.doc, columns, kForward);
     MessageSearch search(list, kForward);
     list.RebuildList();
-    const bool withText = state.range(0) != 0;
-    if (withText) {
+    if (state.range(0) != 0) {
         search.findCriteria.enableText = true;
-        search.findCriteria.text = "no such text";
+        search.findCriteria.text = AbsentText(state.range(0));
     }
     for (auto _ : state) {
         list.Select(0);
@@ -171,9 +174,9 @@ void BM_FindNextNoMatch(benchmark::State& state)
         benchmark::DoNotOptimize(list.selectedRow());
     }
     state.counters["rows"] = double(list.RowCount());
-    state.SetLabel(withText ? "text" : "boxes");
+    state.SetLabel(TextLabel(state.range(0)));
 }
-BENCHMARK(BM_FindNextNoMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindNextNoMatch)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 #ifdef KOVARO_BENCH_GUI
 // Opening as the user sees it: the list widget builds its rows and paints its

@@ -94,4 +94,17 @@ struct ImportCommandOptions {
 };
 int RunImport(const ImportCommandOptions& options);
 
+// The graph of a record file as a PNG. The texts are checked by the command
+// itself, so that each bad one gets one line and exit status 1.
+struct PlotOptions {
+    std::string path;
+    std::string output;
+    std::optional<std::string> from, to;  // display times: seconds, or with a unit
+    std::string size;                     // WIDTHxHEIGHT; empty for 1600x900
+    std::optional<std::string> graphs;    // comma-separated volt, curr, watt
+    bool noPd = false;
+    bool reverseCurrent = false;
+};
+int RunPlot(const PlotOptions& options);
+
 }  // namespace kovaro::cli

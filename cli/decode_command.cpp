@@ -212,8 +212,9 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     std::optional<PacketCriteria> filter;
     if (!options.filter.empty() && !(filter = ParseCriteriaOption(options.filter)))
         return 2;
+    ColumnSearchCache textSearch;
     const Shown shown = [&](CCCPacket& p, int64_t idle) {
-        return !filter || !IsFilteredOut(true, *filter, p, options.reverseCurrent, idle);
+        return !filter || !IsFilteredOut(true, *filter, p, options.reverseCurrent, idle, textSearch);
     };
     TerminalStatus status;
     CCaptureStore store(&status);

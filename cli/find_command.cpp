@@ -40,11 +40,12 @@ int RunFind(const FindOptions& options)
     for (int64_t i = 0; i < count; ++i)
         idle[size_t(i)] = clock.Next(*store.PacketAt(size_t(i)));
 
+    ColumnSearchCache textSearch;
     const int64_t step = options.backward ? -1 : 1;
     int64_t k = options.from ? *options.from + step : (options.backward ? count - 1 : 0);
     for (; k >= 0 && k < count; k += step) {
         CCCPacket& p = *store.PacketAt(size_t(k));
-        const int column = MatchFind(*criteria, p, options.reverseCurrent, idle[size_t(k)]);
+        const int column = MatchFind(*criteria, p, options.reverseCurrent, idle[size_t(k)], textSearch);
         if (column >= 0) {
             const std::string_view title = ColumnShortTitle(column);
             std::printf("%d\t%d\t%.*s\n", p.index, column, int(title.size()), title.data());

@@ -139,15 +139,10 @@ int RunInfo(const std::string& path)
     // samples arrive, and the newest ones: the oldest go as the file is read,
     // so that a file of any size takes a few megabytes.
     store.ApplyLimits(kResidentPackets, kResidentSamples, true, true);
-    if (!LoadCapture(store, path))
+    if (!LoadRecordFile(store, path))
         return 1;
     std::error_code error;
     const uint64_t fileBytes = std::filesystem::file_size(path, error);
-    if (store.DecodePos() == 0) {
-        std::fprintf(stderr, "kovaro-cli: '%s' is not a record file: it holds %llu bytes, not one whole block\n",
-                     path.c_str(), static_cast<unsigned long long>(error ? 0 : fileBytes));
-        return 1;
-    }
     Line("file", path);
     PrintFileBytes(error ? store.DecodePos() : fileBytes, store);
     if (const auto summary = ReadRecordFileSummary(path))

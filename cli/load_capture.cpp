@@ -1,8 +1,9 @@
 #include "load_capture.h"
 
-#include "input_file.h"
-
 #include <cstdio>
+#include <filesystem>
+
+#include "input_file.h"
 
 namespace kovaro::cli {
 namespace {
@@ -28,6 +29,19 @@ bool LoadCapture(CCaptureStore& store, const std::string& path)
         return false;
     }
     return true;
+}
+
+bool LoadRecordFile(CCaptureStore& store, const std::string& path)
+{
+    if (!LoadCapture(store, path))
+        return false;
+    if (store.DecodePos() != 0)
+        return true;
+    std::error_code error;
+    const uint64_t fileBytes = std::filesystem::file_size(path, error);
+    std::fprintf(stderr, "kovaro-cli: '%s' is not a record file: it holds %llu bytes, not one whole block\n",
+                 path.c_str(), static_cast<unsigned long long>(error ? 0 : fileBytes));
+    return false;
 }
 
 }  // namespace kovaro::cli

@@ -13,4 +13,8 @@ void SetStrictDecoding(bool strict);
 // and returns false when the file cannot be read or does not fit in memory.
 bool LoadCapture(CCaptureStore& store, const std::string& path);
 
+// LoadCapture, and also refused (with its line) when the file holds not one
+// whole block: a file shorter than a block reads as an empty capture.
+bool LoadRecordFile(CCaptureStore& store, const std::string& path);
+
 }  // namespace kovaro::cli

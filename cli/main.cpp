@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "load_capture.h"
 #include "number_options.h"
+#include "remote_command.h"
 #include "sim/scenario.h"
 
 int main(int argc, char** argv)
@@ -154,13 +155,39 @@ int main(int argc, char** argv)
     importCommand->add_option("--cc1", importOptions.cc1, "channel that carries CC1 (default: CC1, or BMC traffic)");
     importCommand->add_option("--cc2", importOptions.cc2, "channel that carries CC2 (default: CC2, or BMC traffic)");
 
+    RemoteOptions remoteOptions;
+    CLI::App* remote = AddRemoteCommand(app, remoteOptions);
+
+#ifdef KOVARO_CLI_PLOT
+    PlotOptions plotOptions;
+    CLI::App* plot = app.add_subcommand("plot", "Draw the voltage, current and wattage graph of a record file as a PNG");
+    plot->add_option("FILE", plotOptions.path, "record file (.kvr)")->required();
+    plot->add_option("-o,--output", plotOptions.output, "PNG file to write")->required();
+    plot->add_option("--from", plotOptions.from, "left edge: display time in seconds or with a unit (250ms, -40us); default: the capture's start");
+    plot->add_option("--to", plotOptions.to, "right edge, as --from; default: the capture's end");
+    plot->add_option("--size", plotOptions.size, "image size WIDTHxHEIGHT in pixels; default: 1600x900");
+    plot->add_option("--graphs", plotOptions.graphs, "comma-separated volt, curr, watt; default: all three");
+    plot->add_flag("--no-pd", plotOptions.noPd, "leave out the row of PD packet marks");
+    plot->add_flag("--reverse-current", plotOptions.reverseCurrent,
+                   "draw the VBUS and CC currents with the opposite sign");
+    plot->add_flag("--strict", strict,
+                   "decode packets only as the plain bit recovery reads them, without the second reading "
+                   "for damaged pulse trains");
+#endif
+
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
     // A store reports running out of memory itself; anything else that does
     // (output of a huge capture) ends the command with a message, not an abort.
     const auto run = [&]() -> int {
+        if (*remote)
+            return RunRemote(remoteOptions);
         if (*importCommand)
             return RunImport(importOptions);
+#ifdef KOVARO_CLI_PLOT
+        if (*plot)
+            return RunPlot(plotOptions);
+#endif
         if (*devices)
             return RunDevices();
         if (*record)

@@ -53,10 +53,14 @@ private:
     // delivery limit is raised when that is what held it back.
     size_t WaitForNothing(std::unique_lock<std::mutex>& lock, bool untilAllowed);
 
-    // The analyzer serialises its stream and its command handling itself;
-    // this lock stands in for that.
+    // The plug and open state and the delivery counts. Held only briefly:
+    // the user-interface thread polls them while the reader reads.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // The analyzer serialises its stream and its command handling itself;
+    // this lock stands in for that. A real-time source sleeps under it until
+    // its data is due, so nothing that only asks about the state takes it.
+    std::mutex sourceMutex_;
     std::unique_ptr<sim::StreamSource> source_;
     SimulatedDevice device_;
     bool plugged_ = true;

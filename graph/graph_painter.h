@@ -35,6 +35,9 @@ enum class TextAnchor : uint8_t {
     LeftTop,        // left edge at x, top at y
     LeftBaseline,   // left edge at x, baseline on y
     RightBaseline,  // right edge at x, baseline on y
+    RightBottom,    // right edge at x, bottom at y
+    RightTop,       // right edge at x, top at y
+    CentreTop,      // centred on x, top at y
 };
 
 class GraphPainter {

@@ -1,5 +1,6 @@
 #include "pd/column_text.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -7,6 +8,7 @@
 #include "capture/capture_store.h"
 #include "capture/text_format.h"
 #include "capture/vbus_info.h"
+#include "pd/column_search.h"
 #include "pd/message_header.h"
 #include "pd/message_types.h"
 #include "pd/ordered_set.h"
@@ -38,13 +40,14 @@ bool KeyedExtendedHeader(const CCCPacket& p)
     return KeyedHeader(p) && IsExtendedMessage(p) && p.msgByteCount >= kExtendedDataOffset;
 }
 
-bool ConditionHolds(CCCPacket& p, ColumnCondition condition)
+// Every condition but the supply one, which may change the packet.
+bool PacketConditionHolds(const CCCPacket& p, ColumnCondition condition)
 {
     switch (condition) {
     case ColumnCondition::Always:
         return true;
     case ColumnCondition::Supply:
-        return AttachSupplySample(p);
+        return false;
     case ColumnCondition::Preamble:
         return p.preambleFound;
     case ColumnCondition::Valid:
@@ -57,6 +60,11 @@ bool ConditionHolds(CCCPacket& p, ColumnCondition condition)
         return IsSopKind(p.orderedSet);
     }
     return false;
+}
+
+bool ConditionHolds(CCCPacket& p, ColumnCondition condition)
+{
+    return condition == ColumnCondition::Supply ? AttachSupplySample(p) : PacketConditionHolds(p, condition);
 }
 
 // The packet's snapshot as a sample, so that the columns print supply values
@@ -75,7 +83,13 @@ CVbusInfo SupplyOf(const CCCPacket& p)
     return info;
 }
 
-std::string Decimal(long long value) { return Format("%lld", value); }
+// The text of "%lld", without a formatted print: the search and a list of
+// all columns make a dozen of these per packet.
+std::string Decimal(long long value)
+{
+    char digits[24];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
 
 std::string AverageUiText(float avgUiUs)
 {
@@ -183,14 +197,6 @@ int64_t UiKeyNs(float avgUiUs)
     return int64_t(ns);
 }
 
-void ToUpperAscii(std::string& text)
-{
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    }
-}
-
 }  // namespace
 
 bool AttachSupplySample(CCCPacket& packet)
@@ -210,6 +216,16 @@ bool AttachSupplySample(CCCPacket& packet)
     packet.cc2Ma = sample->cc2Ma;
     packet.hasVbusInfo = true;
     return true;
+}
+
+uint32_t ColumnConditionsOf(const CCCPacket& packet)
+{
+    uint32_t holding = 0;
+    for (ColumnCondition c : {ColumnCondition::Always, ColumnCondition::Preamble, ColumnCondition::Valid,
+                              ColumnCondition::ValidRev30, ColumnCondition::ValidExtended, ColumnCondition::SopKind})
+        if (PacketConditionHolds(packet, c))
+            holding |= 1u << unsigned(c);
+    return holding;
 }
 
 bool ColumnHasText(CCCPacket& packet, int column)
@@ -316,15 +332,7 @@ int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs)
 
 int FindColumnContaining(CCCPacket& packet, std::string_view text, bool reverseCurrent, int64_t idleTimeUs)
 {
-    std::string wanted(text);
-    ToUpperAscii(wanted);
-    for (int column = 0; column < kColumnCount; ++column) {
-        std::string shown = ColumnText(packet, column, reverseCurrent, idleTimeUs);
-        ToUpperAscii(shown);
-        if (shown.find(wanted) != std::string::npos)
-            return column;
-    }
-    return -1;
+    return ColumnSearch(text).FirstColumn(packet, reverseCurrent, idleTimeUs);
 }
 
 std::string CsvRow(CCCPacket& packet, bool onlyShown, bool reverseCurrent, int64_t idleTimeUs,

@@ -26,6 +26,11 @@ bool AttachSupplySample(CCCPacket& packet);
 // a sample to find out). False for an id outside 0-37.
 bool ColumnHasText(CCCPacket& packet, int column);
 
+// The conditions of ColumnCondition that hold for the packet, bit
+// (1 << condition) each, all in one pass over the packet; the supply
+// condition is left out, since testing it may attach a sample.
+uint32_t ColumnConditionsOf(const CCCPacket& packet);
+
 // The column's text; empty when its condition fails or the id lies outside
 // 0-37. reverseCurrent is the user's VBUS current direction choice.
 std::string ColumnText(CCCPacket& packet, int column, bool reverseCurrent, int64_t idleTimeUs = 0);
@@ -34,7 +39,8 @@ std::string ColumnText(CCCPacket& packet, int column, bool reverseCurrent, int64
 int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs = 0);
 
 // The lowest ColumnId whose text contains `text`, ignoring the case of ASCII
-// letters; -1 when none does. Every column is searched, shown or not.
+// letters; -1 when none does. Every column is searched, shown or not. A
+// search over many packets prepares its text once, in a ColumnSearch.
 int FindColumnContaining(CCCPacket& packet, std::string_view text, bool reverseCurrent, int64_t idleTimeUs = 0);
 
 // The packet fields of one CSV line: ,"text" per column of CsvColumns(table,

@@ -39,12 +39,6 @@ void AppendHex32(std::string& text, uint32_t value)
         text += kHexDigits[(value >> shift) & 0xF];
 }
 
-// The counted bytes that lie in msgBytes; a count from a damaged packet is
-// never trusted past the buffer.
-size_t CountedBytes(const CCCPacket& packet) { return size_t(std::clamp(packet.msgByteCount, 0, kMaxMsgBytes)); }
-
-bool PrintableInCLocale(uint8_t byte) { return byte >= 0x20 && byte <= 0x7E; }
-
 std::string DataDescription(const CCCPacket& packet)
 {
     switch (MessageTypeCode(packet)) {
@@ -94,6 +88,13 @@ std::string ExtendedDescription(const CCCPacket& packet)
 }
 
 }  // namespace
+
+size_t CountedMessageBytes(const CCCPacket& packet)
+{
+    return size_t(std::clamp(packet.msgByteCount, 0, kMaxMsgBytes));
+}
+
+char AsciiDumpChar(uint8_t byte) { return byte >= 0x20 && byte <= 0x7E ? char(byte) : '.'; }
 
 std::string TimeText(int64_t microseconds)
 {
@@ -162,7 +163,7 @@ std::string DataObjectsText(const CCCPacket& packet)
 
 std::string ExtendedDataHex(const CCCPacket& packet)
 {
-    const int counted = int(CountedBytes(packet));
+    const int counted = int(CountedMessageBytes(packet));
     // The Data Size is part of the extended header; without it nothing is announced.
     if (counted < kExtendedDataOffset)
         return {};
@@ -191,7 +192,7 @@ std::string MessageBytesHex(const CCCPacket& packet)
 {
     if (!IsSopKind(packet.orderedSet))
         return {};
-    const size_t count = CountedBytes(packet);
+    const size_t count = CountedMessageBytes(packet);
     std::string text;
     text.reserve(count * 3);
     for (size_t i = 0; i < count; ++i) {
@@ -206,12 +207,10 @@ std::string MessageBytesAscii(const CCCPacket& packet)
 {
     if (!IsSopKind(packet.orderedSet))
         return {};
-    const size_t count = CountedBytes(packet);
+    const size_t count = CountedMessageBytes(packet);
     std::string text(count, '.');
-    for (size_t i = 0; i < count; ++i) {
-        if (PrintableInCLocale(packet.msgBytes[i]))
-            text[i] = char(packet.msgBytes[i]);
-    }
+    for (size_t i = 0; i < count; ++i)
+        text[i] = AsciiDumpChar(packet.msgBytes[i]);
     return text;
 }
 

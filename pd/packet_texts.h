@@ -2,6 +2,7 @@
 // The texts of one packet that the columns, the export, the graph and the
 // status bar share: the time text, the description of a message, and the
 // dumps of its data objects, bytes and bits.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -35,6 +36,12 @@ std::string MessageBytesHex(const CCCPacket& packet);
 // The counted message bytes as characters, "." for the unprintable; SOP*
 // packets only.
 std::string MessageBytesAscii(const CCCPacket& packet);
+// The counted bytes that lie in msgBytes; a count from a damaged packet is
+// never trusted past the buffer.
+size_t CountedMessageBytes(const CCCPacket& packet);
+// A message byte as the ASCII dump shows it: itself when printable in the C
+// locale, else ".".
+char AsciiDumpChar(uint8_t byte);
 // The extracted bits as 0 and 1, then " (%dbits)".
 std::string BitsText(const CCCPacket& packet);
 // Why a packet that the plain reading would show as damaged has a message;

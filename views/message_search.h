@@ -25,6 +25,8 @@ public:
 
 private:
     const bool& reverseCurrent_;
+    ColumnSearchCache findText_;
+    ColumnSearchCache filterText_;
 };
 
 }  // namespace kovaro

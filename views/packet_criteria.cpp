@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pd/column_ids.h"
-#include "pd/column_text.h"
 #include "pd/message_header.h"
 #include "pd/packet_texts.h"
 
@@ -168,10 +167,11 @@ MessageKindOf PacketMessageKind(const CCCPacket& packet)
     return {HeaderObjectCount(header) != 0 ? MessageClass::Data : MessageClass::Control, MessageTypeCode(packet)};
 }
 
-int MatchFind(const PacketCriteria& c, CCCPacket& p, bool reverseCurrent, int64_t idleTimeUs)
+int MatchFind(const PacketCriteria& c, CCCPacket& p, bool reverseCurrent, int64_t idleTimeUs,
+              ColumnSearchCache& textSearch)
 {
     if (c.enableText) {
-        const int column = FindColumnContaining(p, c.text, reverseCurrent, idleTimeUs);
+        const int column = textSearch.For(c.text).FirstColumn(p, reverseCurrent, idleTimeUs);
         if (column != -1)
             return column;
     }
@@ -221,6 +221,12 @@ int MatchFind(const PacketCriteria& c, CCCPacket& p, bool reverseCurrent, int64_
     return type >= 0 && c.TypeChecked(type) ? kColMessageType : -1;
 }
 
+int MatchFind(const PacketCriteria& c, CCCPacket& p, bool reverseCurrent, int64_t idleTimeUs)
+{
+    ColumnSearchCache textSearch;
+    return MatchFind(c, p, reverseCurrent, idleTimeUs, textSearch);
+}
+
 bool MatchDisplayFilter(const PacketCriteria& c, const CCCPacket& p)
 {
     const int channel = ChannelBox(p.channel);
@@ -248,7 +254,7 @@ std::string_view FilterText(const PacketCriteria& criteria)
 }
 
 bool IsFilteredOut(bool filterEnabled, const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent,
-                   int64_t idleTimeUs)
+                   int64_t idleTimeUs, ColumnSearchCache& textSearch)
 {
     if (!filterEnabled)
         return false;
@@ -256,7 +262,14 @@ bool IsFilteredOut(bool filterEnabled, const PacketCriteria& criteria, CCCPacket
     if (!MatchDisplayFilter(criteria, packet))
         return true;
     const std::string_view text = FilterText(criteria);
-    return !text.empty() && FindColumnContaining(packet, text, reverseCurrent, idleTimeUs) == -1;
+    return !text.empty() && textSearch.For(text).FirstColumn(packet, reverseCurrent, idleTimeUs) == -1;
+}
+
+bool IsFilteredOut(bool filterEnabled, const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent,
+                   int64_t idleTimeUs)
+{
+    ColumnSearchCache textSearch;
+    return IsFilteredOut(filterEnabled, criteria, packet, reverseCurrent, idleTimeUs, textSearch);
 }
 
 int64_t BoxCount(const PacketStats& s, int box)

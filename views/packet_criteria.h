@@ -11,6 +11,7 @@
 
 #include "capture/cc_packet.h"
 #include "capture/packet_stats.h"
+#include "pd/column_search.h"
 
 namespace kovaro {
 
@@ -81,13 +82,18 @@ struct MessageKindOf {
 MessageKindOf PacketMessageKind(const CCCPacket& packet);
 
 // The ColumnId that shows why the packet matches the find criteria, -1 when
-// it does not.
+// it does not. A caller testing many packets passes one `textSearch` to all
+// of them, so that the text is prepared once.
+int MatchFind(const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs,
+              ColumnSearchCache& textSearch);
 int MatchFind(const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs = 0);
 // True when the display filter shows the packet; the text is not looked at.
 bool MatchDisplayFilter(const PacketCriteria& criteria, const CCCPacket& packet);
 // The containing text when "Enable Text" is checked, else empty.
 std::string_view FilterText(const PacketCriteria& criteria);
 // The message list's test: the text (when enabled and not empty) and every box.
+bool IsFilteredOut(bool filterEnabled, const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent,
+                   int64_t idleTimeUs, ColumnSearchCache& textSearch);
 bool IsFilteredOut(bool filterEnabled, const PacketCriteria& criteria, CCCPacket& packet, bool reverseCurrent,
                    int64_t idleTimeUs = 0);
 

@@ -3,11 +3,13 @@
 #include "app/command_table.h"
 #include "app/qt/export_dlg.h"
 #include "app/qt/frame_dialogs.h"
+#include "app/qt/graph_commands.h"
 #include "app/qt/kv_app.h"
 #include "app/qt/live_capture.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/stitch_file_dlg.h"
 #include "export/marker_choice.h"
+#include "graph/qt/graph_view.h"
 #include "pd/column_table.h"
 
 namespace kovaro {
@@ -38,9 +40,8 @@ CExportDlg* ExportCommands::AutomaticWindow() const { return automatic_; }
 CExportDlg* ExportCommands::NewExportDialog(bool automatic)
 {
     CCaptureStore& store = app_.Doc().Store();
-    // The graph pane shows the markers the file was saved with.
     return new CExportDlg(
-        store, SavedGraphMarkers(store), automatic, columnTable, app_.Settings().vbusCurrDirReverse,
+        store, frame_.Graph().View().Controller().Markers().at, automatic, columnTable, app_.Settings().vbusCurrDirReverse,
         [this](const QString& text) { dialogs_.ShowMessage(&frame_, text); },
         [this](const QString& suggested, const QString& filter, const QString& suffix) {
             return dialogs_.ChooseSaveFile(&frame_, suggested, filter, suffix);

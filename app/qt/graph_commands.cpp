@@ -1,12 +1,18 @@
 #include "app/qt/graph_commands.h"
 
 #include <QAction>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "app/command_table.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
+#include "graph/color_cfg_model.h"
+#include "graph/graph_context_menu.h"
+#include "graph/qt/color_cfg_dlg.h"
 #include "graph/qt/dockable_graph.h"
 #include "graph/qt/graph_view.h"
 
@@ -28,6 +34,19 @@ constexpr GraphMenuItem kGraphMenu[] = {
     {kCmdGraphShowPdPackets, "Show PD Packets", "", false, true},
     {kCmdGraphAutoScroll, "&Auto Scroll", "", true, true},
     {kCmdGraphFontSettings, "Font Settings", "", false, false},
+    {kCmdGraphDrawingSettings, "Graph Drawing Settings", "", false, false},
+};
+
+// The picture of each toggle on the toolbar (resources/icons).
+struct GraphToolbarIcon {
+    int id;
+    const char* file;
+};
+constexpr GraphToolbarIcon kToolbarIcons[] = {
+    {kCmdShowGraph, ":/icons/show_graph.svg"},
+    {kCmdGraphShowPoints, ":/icons/graph_points.svg"},
+    {kCmdGraphShowPdPackets, ":/icons/graph_pd_packets.svg"},
+    {kCmdGraphAutoScroll, ":/icons/graph_auto_scroll.svg"},
 };
 
 }  // namespace
@@ -38,15 +57,15 @@ GraphCommands::GraphCommands(QMainWindow& frame, CKvApp& app, FrameDialogs& dial
     auto* view = new CGraphView(app_.SettingsSection(), FontFromDescription(app_.Settings().graphFont));
     pane_ = new CDockableGraph(view, &frame);
     frame.addDockWidget(Qt::BottomDockWidgetArea, pane_);
-    // The graph takes a third of the window's height below the lists; half
-    // would squeeze the control panel, the list and the detail row together.
-    frame.resizeDocks({pane_}, {frame.height() / 3}, Qt::Vertical);
     BuildMenu(frame);
     connect(pane_, &QDockWidget::visibilityChanged, this, [this] { UpdateCommandUi(); });
+    connect(view, &CGraphView::packetChosen, this, &GraphCommands::packetChosen);
+    connect(view, &CGraphView::timeOriginChanged, this, &GraphCommands::timeOriginChanged);
+    app_.Session().SetGraphMarkersSource([this] { return View().Controller().Markers().at; });
     Attach();
 }
 
-GraphCommands::~GraphCommands() = default;
+GraphCommands::~GraphCommands() { app_.Session().SetGraphMarkersSource(nullptr); }
 
 CGraphView& GraphCommands::View() { return pane_->View(); }
 
@@ -80,6 +99,10 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
             action->setToolTip(QString::fromStdString(prompt->tooltip));
         }
         action->setData(item.id);
+        for (const GraphToolbarIcon& icon : kToolbarIcons)
+            if (icon.id == item.id)
+                action->setIcon(QIcon(QString::fromUtf8(icon.file)));
+        action->setIconVisibleInMenu(false);
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { Run(id); });
         menu->addAction(action);
@@ -87,6 +110,25 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
         actions_[item.id] = action;
     }
     UpdateCommandUi();
+}
+
+void GraphCommands::FitPaneHeight(QMainWindow& frame, int rowsHeight)
+{
+    int bars = frame.menuBar()->sizeHint().height() + frame.statusBar()->sizeHint().height();
+    for (const QToolBar* toolBar : frame.findChildren<QToolBar*>())
+        bars += toolBar->sizeHint().height();
+    frame.resizeDocks({pane_}, {std::max(frame.height() - bars - rowsHeight, frame.height() / 3)}, Qt::Vertical);
+}
+
+void GraphCommands::AddToToolBar(QToolBar& bar)
+{
+    QAction* before = nullptr;
+    for (QAction* action : bar.actions())
+        if (action->data().toInt() == kCmdRecordSettings)
+            before = action;
+    for (const GraphToolbarIcon& icon : kToolbarIcons)
+        bar.insertAction(before, actions_.at(icon.id));
+    bar.insertSeparator(before);
 }
 
 void GraphCommands::UpdateCommandUi()
@@ -113,25 +155,43 @@ void GraphCommands::Run(int command)
         if (!visible)
             return;
         s.graphShowPlots = !s.graphShowPlots;
+        app_.SaveFlag(&AppSettings::graphShowPlots);
         View().SetShowPoints(s.graphShowPlots);
         break;
     case kCmdGraphShowPdPackets:
         if (!visible)
             return;
         s.graphShowPdPackets = !s.graphShowPdPackets;
+        app_.SaveFlag(&AppSettings::graphShowPdPackets);
         View().SetShowPdRow(s.graphShowPdPackets);
         break;
     case kCmdGraphAutoScroll:
         if (!visible)
             return;
         s.graphAutoScroll = !s.graphAutoScroll;
+        app_.SaveFlag(&AppSettings::graphAutoScroll);
         break;
+    case kCmdGraphSetMarkerO:
+    case kCmdGraphSetMarkerX:
+    case kCmdGraphOriginAbsolute:
+    case kCmdGraphOriginCurrentPosition:
+        // The graph's menu commands that reach the frame act on the docked graph at its cursor.
+        View().RunFrameCommand(command);
+        return;
     case kCmdGraphFontSettings:
         if (const auto font = dialogs_.ChooseFont(pane_->parentWidget(), FontFromDescription(s.graphFont))) {
             View().SetGraphFont(*font);
             s.graphFont = DescriptionFromFont(*font);
         }
         break;
+    case kCmdGraphDrawingSettings: {
+        CColorCfgDlg dialog(ColorCfgModel::Load(app_.SettingsSection()), pane_->parentWidget());
+        if (dialogs_.RunDialog(pane_->parentWidget(), dialog)) {
+            dialog.Model().Save(app_.SettingsSection());
+            View().ReloadDrawingSettings();
+        }
+        break;
+    }
     default:
         return;
     }
@@ -152,9 +212,11 @@ void GraphCommands::OnDocumentUpdate()
         Attach();
         return;
     }
-    View().OnUpdate();
+    // Following first: it refits the graphs whose ranges grew, which the
+    // update's fresh ranges would hide from it.
     if (app_.Settings().graphAutoScroll && store.SampleCount() != 0)
         View().FollowLive(store.DisplayTime(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
+    View().OnUpdate();
 }
 
 void GraphCommands::OnPacketSelected(const CCCPacket* packet) { View().SetSelectedPacket(packet); }

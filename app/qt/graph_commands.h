@@ -1,14 +1,15 @@
 #pragma once
 // The Graph pane of the main frame and the "&Graph" menu: show/hide (F7),
-// measuring points, PD packets, auto scroll and the graph font. Each item is
-// checked by its state and, but for the first and the font, enabled only
-// while the pane is visible; the states go back into the settings.
+// measuring points, PD packets, auto scroll, the graph font and the drawing
+// settings. Each toggle is checked by its state and, but for the first,
+// enabled only while the pane is visible; a changed state is stored at once.
 #include <QObject>
 #include <map>
 
 class QAction;
 class QMainWindow;
 class QMenu;
+class QToolBar;
 
 namespace kovaro {
 
@@ -24,6 +25,7 @@ enum GraphCommand : int {
     kCmdGraphShowPdPackets = 32841,
     kCmdGraphAutoScroll = 32802,
     kCmdGraphFontSettings = 32872,
+    kCmdGraphDrawingSettings = 32921,
 };
 
 class GraphCommands : public QObject {
@@ -35,6 +37,13 @@ public:
     CDockableGraph& Pane() { return *pane_; }
     CGraphView& View();
     QAction* Action(int command) const;
+    // The graph is drawn with wide fixed margins for its axis texts, callouts
+    // and read-outs, so every pixel of height counts: the pane takes what the
+    // window leaves once its bars and the rows above have `rowsHeight`, but
+    // never less than a third of the window.
+    void FitPaneHeight(QMainWindow& frame, int rowsHeight);
+    // The four toggles as one group of the frame's toolbar, in front of the record settings.
+    void AddToToolBar(QToolBar& bar);
     void Run(int command);
 
     // The document changed: a new capture is attached afresh, a grown one
@@ -42,6 +51,12 @@ public:
     void OnDocumentUpdate();
     void OnPacketSelected(const CCCPacket* packet);
     void UpdateCommandUi();
+
+signals:
+    // A double click on the graph chose the message of this packet.
+    void packetChosen(int32_t packetIndex);
+    // The graph moved the store's time origin: the list's times all changed.
+    void timeOriginChanged();
 
 private:
     void BuildMenu(QMainWindow& frame);

@@ -32,6 +32,8 @@ public:
     void SaveSettings();
 
     AppSettings& Settings() { return settings_; }
+    // Stores one on/off setting now rather than at exit.
+    void SaveFlag(bool AppSettings::*member) { store_.SaveFlag(settings_, member); }
     // The "PDKVRAPP" keys that their views load and save themselves (the graph's look).
     SettingsBackend& SettingsSection() { return store_.Backend(); }
     CKvDoc& Doc() { return doc_; }

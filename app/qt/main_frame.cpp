@@ -27,6 +27,7 @@
 #include "views/qt/text_measure.h"
 #include "app/qt/live_capture.h"
 #include "device/device_link.h"
+#include "graph/qt/graph_view.h"
 #include "views/qt/kv_ctrl_view.h"
 #include "views/qt/kv_log_view.h"
 #include "views/qt/packet_list_view.h"
@@ -73,6 +74,16 @@ QIcon ToolbarIcon(QStyle* style, int command)
 int DefaultTreeWidth(const QTreeView& tree)
 {
     return FittedTreeWidth(MeasureIn(QFontMetrics(tree.font())), tree.indentation());
+}
+
+// The splitter's height with each row at its wanted height, or at the least
+// its contents need.
+int RowsHeight(const QSplitter& splitter, const QList<int>& wanted)
+{
+    int height = splitter.handleWidth() * std::max(int(splitter.count()) - 1, 0);
+    for (int i = 0; i < splitter.count(); ++i)
+        height += std::max(wanted.value(i), splitter.widget(i)->minimumSizeHint().height());
+    return height;
 }
 
 }  // namespace
@@ -127,6 +138,9 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     export_ = new ExportCommands(*this, app_, dialogs_);
     BuildMenusAndToolBar();
     graph_ = new GraphCommands(*this, app_, dialogs_);
+    graph_->AddToToolBar(*toolBar_);
+    graph_->FitPaneHeight(*this, RowsHeight(*mainSplitter_, {ctrlHeight, layout.listRowHeight,
+                                                             FrameLayout::kDetailRowIdealHeight}));
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())
@@ -139,6 +153,7 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     connect(treeView_, &CPDPacketTreeView::selectionCodeChanged, this,
             [this](uint32_t code) { fieldListView_->Refill(treeView_->Model().Packet(), code); });
     app_.Session().SetDeleteContentsListener([this] { logView_->OnDeleteContents(); });
+    ConnectGraphAndList();
     fieldListView_->setTabKeyNavigation(false);
     InstallPaneCycle(*this, {logView_, treeView_, fieldListView_});
 
@@ -423,6 +438,25 @@ void CMainFrame::OnPacketSelected(CCCPacket* packet)
     graph_->OnPacketSelected(packet);
     treeView_->Update(packet);
     fieldListView_->Refill(packet, treeView_->Model().SelectionCode());
+}
+
+void CMainFrame::ConnectGraphAndList()
+{
+    // A double click on a row centres the graph on its packet; one on the
+    // graph selects the nearest message's row, if the filter shows it.
+    connect(logView_, &CKvLogView::packetDoubleClicked, this,
+            [this](CCCPacket* packet) { graph_->View().CentreOn(app_.Doc().Store().DisplayTime(packet->relTimeUs)); });
+    connect(graph_, &GraphCommands::packetChosen, this, [this](int32_t index) {
+        const int row = logView_->Model().FindRowByIndex(index);
+        if (row < 0)
+            return;
+        logView_->SelectRow(row);
+        logView_->Model().EnsureRowVisible(row);
+    });
+    connect(graph_, &GraphCommands::timeOriginChanged, this, [this] {
+        logView_->RebuildList();
+        UpdateCommandUi();
+    });
 }
 
 void CMainFrame::StoreState()

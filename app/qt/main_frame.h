@@ -96,6 +96,7 @@ private:
     void RebuildRecentFiles();
     void RunCommand(int command);
     void OnPacketSelected(CCCPacket* packet);
+    void ConnectGraphAndList();
     void ApplyListFont(const QFont& font);
     void UpdateTitle();
     FrameState State() const;

@@ -5,6 +5,8 @@
 
 #include "app/settings_backend.h"
 #include "capture/kv_doc.h"
+#include "graph/qt/graph_image.h"
+#include "graph/qt/graph_button_bar.h"
 #include "graph/qt/qt_graph_painter.h"
 
 namespace kovaro {
@@ -28,23 +30,20 @@ constexpr int kHintHeight = 240;
 
 }  // namespace
 
-void PaintGraphImage(GraphModel& model, QImage& image, const QFont& font, const CCCPacket* selected)
-{
-    image.fill(ToQColor(model.Settings().Of(GraphColour::Graph)));
-    model.SetWindowSize(image.width(), image.height());
-    QPainter painter(&image);
-    QtGraphPainter graphPainter(painter, font);
-    model.Paint(graphPainter, selected);
-}
-
 CGraphView::CGraphView(SettingsBackend& settings, const QFont& font, QWidget* parent)
     : QWidget(parent), settings_(settings)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
-    for (const GraphSwitchKey& k : kGraphKeys)
+    setMouseTracking(true);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    buttons_ = std::make_unique<GraphButtonBar>(*this, [this](int command) { RunButton(command); });
+    for (size_t i = 0; i < std::size(kGraphKeys); ++i) {
+        const GraphSwitchKey& k = kGraphKeys[i];
         if (const auto v = settings_.ReadInteger(k.key))
             model_.State().*k.member = *v != 0;
+        storedGraphSwitches_[i] = model_.State().*k.member;
+    }
     model_.Settings() = DrawingSettings::Load(settings_);
     SetGraphFont(font);
 }
@@ -70,13 +69,15 @@ void CGraphView::AttachDocument(CKvDoc* doc, bool currentReversed, bool showPdRo
         QPointer<CGraphView> self(this);
         doc->Store().AddTimeOriginListener([self](int64_t change) {
             if (self) {
-                self->model_.ShiftTimes(change);
+                self->controller_.ShiftTimes(change);
                 self->update();
             }
         });
         listening_ = store;
     }
     model_.Attach(store, currentReversed);
+    controller_.Attach(doc);
+    UpdateButtons();
     currentReversed_ = currentReversed;
     // Attached before the pane had its size: fit again on the first paint.
     fitPending_ = !isVisible();
@@ -104,6 +105,7 @@ void CGraphView::CentreOn(int64_t t)
 void CGraphView::ReloadDrawingSettings()
 {
     model_.Settings() = DrawingSettings::Load(settings_);
+    UpdateButtons();
     update();
 }
 
@@ -124,7 +126,18 @@ void CGraphView::SetShowPoints(bool on)
 void CGraphView::SetShowPdRow(bool on)
 {
     model_.State().showPdRow = on;
+    UpdateButtons();
     update();
+}
+
+void CGraphView::StoreGraphSwitches()
+{
+    for (size_t i = 0; i < std::size(kGraphKeys); ++i) {
+        const bool on = model_.State().*kGraphKeys[i].member;
+        if (on != storedGraphSwitches_[i])
+            settings_.WriteInteger(kGraphKeys[i].key, on ? 1 : 0);
+        storedGraphSwitches_[i] = on;
+    }
 }
 
 void CGraphView::SetSelectedPacket(const CCCPacket* packet)
@@ -142,6 +155,7 @@ QImage CGraphView::Render()
 {
     QImage image(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
     Draw(image);
+    PaintOverlay(image);
     return image;
 }
 
@@ -153,15 +167,26 @@ void CGraphView::paintEvent(QPaintEvent*)
         model_.Layout();
         model_.Attach(model_.Store(), currentReversed_);
     }
-    if (buffer_.size() != size())
-        buffer_ = QImage(std::max(width(), 1), std::max(height(), 1), QImage::Format_RGB32);
-    Draw(buffer_);
-    QPainter(this).drawImage(0, 0, buffer_);
+    const QSize bufferSize(std::max(width(), 1), std::max(height(), 1));
+    if (buffer_.size() != bufferSize) {
+        buffer_ = QImage(bufferSize, QImage::Format_RGB32);
+        bufferCurrent_ = false;
+    }
+    if (!bufferCurrent_) {
+        Draw(buffer_);
+        bufferCurrent_ = true;
+        PlaceButtons();
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, buffer_);
+    QtGraphPainter overlay(painter, font_);
+    controller_.PaintOverlay(overlay);
 }
 
 void CGraphView::resizeEvent(QResizeEvent* event)
 {
     model_.SetWindowSize(width(), height());
+    PlaceButtons();
     QWidget::resizeEvent(event);
 }
 

@@ -8,12 +8,18 @@ QtGraphPainter::QtGraphPainter(QPainter& painter, const QFont& font) : painter_(
     painter_.setRenderHint(QPainter::Antialiasing, false);
 }
 
-QPen QtGraphPainter::PenOf(Colour colour, int32_t width) const
+void QtGraphPainter::UsePen(Colour colour, int32_t width, Qt::PenCapStyle cap)
 {
-    QPen pen(ToQColor(colour), std::max(width, 1));
-    pen.setCapStyle(Qt::RoundCap);
+    // The grids set the same pen for hundreds of lines in a row; making and
+    // setting a pen costs more than stroking a short line.
+    const PenKey key{colour, std::max(width, 1), cap};
+    if (pen_ && *pen_ == key)
+        return;
+    QPen pen(ToQColor(colour), key.width);
+    pen.setCapStyle(cap);
     pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
+    painter_.setPen(pen);
+    pen_ = key;
 }
 
 void QtGraphPainter::FillRect(const PixelRect& rect, Colour colour)
@@ -31,33 +37,66 @@ void QtGraphPainter::Polyline(std::span<const PixelPoint> points, Colour colour,
 {
     if (points.empty())
         return;
-    // Separate lines, each with both end pixels: a curve's pixels are then
-    // those of its segments whatever order the points of a column come in,
-    // and a wide pen strokes short segments instead of one long path that
-    // folds over itself in every column.
-    lines_.resize(qsizetype(std::max<size_t>(points.size(), 2) - 1));
-    for (size_t i = 0; i + 1 < std::max<size_t>(points.size(), 2); ++i) {
-        const PixelPoint& a = points[i];
-        const PixelPoint& b = points[std::min(i + 1, points.size() - 1)];
-        lines_[qsizetype(i)] = QLine(a.x, a.y, b.x, b.y);
+    // A zoomed-out curve goes up and down its pixel column two or three
+    // times; those vertical segments cover one span of the column, filled
+    // as one rectangle instead of stroked segment by segment. Whatever order
+    // a column's points come in, its span is the same, so the pixels stay
+    // those of the separate segments. The steps between columns are
+    // stroked as lines, each with both end pixels.
+    const int32_t w = std::max(width, 1);
+    rects_.clear();
+    lines_.clear();
+    for (size_t i = 0; i < points.size();) {
+        size_t j = i;
+        int32_t low = points[i].y, high = points[i].y;
+        while (j + 1 < points.size() && points[j + 1].x == points[i].x) {
+            ++j;
+            low = std::min(low, points[j].y);
+            high = std::max(high, points[j].y);
+        }
+        // A lone point is a square of the pen's width, as a segment of no length.
+        if (j > i || points.size() == 1)
+            rects_.append(QRect(points[i].x - w / 2, low - w / 2, w, high - low + w));
+        if (j + 1 < points.size()) {
+            const PixelPoint& a = points[j];
+            const PixelPoint& b = points[j + 1];
+            if (w > 1 && (b.x - a.x == 1 || a.x - b.x == 1)) {
+                // A wide step to the next column: its upper half in one
+                // column, its lower half in the other, as a stroke has it.
+                const int32_t mid = a.y + (b.y - a.y) / 2;
+                rects_.append(QRect(a.x - w / 2, std::min(a.y, mid) - w / 2, w, std::abs(mid - a.y) + w));
+                rects_.append(QRect(b.x - w / 2, std::min(b.y, mid) - w / 2, w, std::abs(b.y - mid) + w));
+            } else {
+                lines_.append(QLine(a.x, a.y, b.x, b.y));
+            }
+        }
+        i = j + 1;
     }
-    // Square ends: cheap to stroke, and the joints of a wide curve stay closed.
-    QPen pen = PenOf(colour, width);
-    pen.setCapStyle(Qt::SquareCap);
-    painter_.setPen(pen);
-    painter_.drawLines(lines_.constData(), int(lines_.size()));
+    const QColor c = ToQColor(colour);
+    if (!rects_.isEmpty()) {
+        painter_.setPen(Qt::NoPen);
+        pen_.reset();
+        painter_.setBrush(c);
+        painter_.drawRects(rects_.constData(), int(rects_.size()));
+        painter_.setBrush(Qt::NoBrush);
+    }
+    if (!lines_.isEmpty()) {
+        // Square ends: cheap to stroke, and the joints of a wide curve stay closed.
+        UsePen(colour, width, Qt::SquareCap);
+        painter_.drawLines(lines_.constData(), int(lines_.size()));
+    }
 }
 
 void QtGraphPainter::FrameRect(const PixelRect& rect, Colour colour, int32_t width)
 {
-    painter_.setPen(PenOf(colour, width));
+    UsePen(colour, width, Qt::RoundCap);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
 
 void QtGraphPainter::Ellipse(const PixelRect& rect, Colour colour, int32_t width)
 {
-    painter_.setPen(PenOf(colour, width));
+    UsePen(colour, width, Qt::RoundCap);
     painter_.setBrush(Qt::NoBrush);
     painter_.drawEllipse(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
 }
@@ -74,10 +113,13 @@ void QtGraphPainter::Text(PixelPoint anchor, TextAnchor how, std::string_view te
     case TextAnchor::LeftTop: break;
     case TextAnchor::LeftBaseline: top = anchor.y - metrics_.ascent(); break;
     case TextAnchor::RightBaseline: left = anchor.x - w; top = anchor.y - metrics_.ascent(); break;
+    case TextAnchor::RightBottom: left = anchor.x - w; top = anchor.y - h; break;
+    case TextAnchor::RightTop: left = anchor.x - w; break;
+    case TextAnchor::CentreTop: left = anchor.x - w / 2; break;
     }
     const QRect box(left, top, w, h);
     painter_.fillRect(box, ToQColor(background));
-    painter_.setPen(ToQColor(colour));
+    UsePen(colour, 1, Qt::SquareCap);
     painter_.drawText(QPoint(left, top + metrics_.ascent()), s);
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <optional>
 
 #include "graph/graph_painter.h"
 
@@ -22,11 +23,20 @@ public:
     void Text(PixelPoint anchor, TextAnchor how, std::string_view text, Colour colour, Colour background) override;
 
 private:
-    QPen PenOf(Colour colour, int32_t width) const;
+    struct PenKey {
+        Colour colour;
+        int32_t width;
+        Qt::PenCapStyle cap;
+        friend bool operator==(const PenKey&, const PenKey&) = default;
+    };
+    // Sets the pen unless it is the one set last.
+    void UsePen(Colour colour, int32_t width, Qt::PenCapStyle cap);
 
     QPainter& painter_;
     QFontMetrics metrics_;
     QVector<QLine> lines_;
+    QVector<QRect> rects_;
+    std::optional<PenKey> pen_;
 };
 
 }  // namespace kovaro

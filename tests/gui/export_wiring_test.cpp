@@ -14,8 +14,10 @@
 
 #include "app/qt/export_commands.h"
 #include "app/qt/export_dlg.h"
+#include "app/qt/graph_commands.h"
 #include "app/qt/stitch_file_dlg.h"
 #include "export/kvr_export.h"
+#include "graph/qt/graph_view.h"
 #include "gui_fixture.h"
 
 namespace kovaro::testing {
@@ -124,6 +126,25 @@ TEST_F(ExportWiringTest, ExportWritesTheCsvOfTheWholeCapture)
     const CCaptureStore& store = app_->Doc().Store();
     EXPECT_EQ(text.rfind("\"Timestamp[us]\",\"VBUS Voltage[V]\"", 0), 0u);
     EXPECT_EQ(size_t(std::count(text.begin(), text.end(), '\n')), 1 + store.PacketCount() + store.SampleCount());
+}
+
+TEST_F(ExportWiringTest, ExportOffersTheGraphsMarkersWhereTheyAreNow)
+{
+    OpenCapture();
+    const CCaptureStore& store = app_->Doc().Store();
+    const int64_t o = store.DisplayTime(store.PacketAt(1)->relTimeUs);
+    const int64_t x = store.DisplayTime(store.PacketAt(3)->relTimeUs);
+    frame_->Graph().View().Controller().SetMarkers({o, x});
+    bool shown = false;
+    dialogs_.onDialog = [&](QDialog& dialog) {
+        shown = true;
+        const auto& markers = static_cast<CExportDlg&>(dialog).Model().Markers();
+        EXPECT_NE(std::find(markers.begin(), markers.end(), MarkerChoice{MarkerKind::kO, o}), markers.end());
+        EXPECT_NE(std::find(markers.begin(), markers.end(), MarkerChoice{MarkerKind::kX, x}), markers.end());
+        return false;
+    };
+    Pick("&Export...");
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ExportWiringTest, ExportWritesTheRecordFileSliceOfAPacketRangeToTheChosenFile)

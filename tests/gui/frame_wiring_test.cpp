@@ -94,7 +94,8 @@ TEST_F(FrameTest, StartsWithTheDefaultWindowAndCommands)
         tools << (a->isSeparator() ? QStringLiteral("|") : a->toolTip());
     EXPECT_EQ(tools, (QStringList{"New", "Open", "Save As", "Export", "|", "Start", "Stop", "Clear", "|", "Find", "Find Prev",
                                   "Find Next", "|", "Display Filter Settings", "Disable Filters", "|",
-                                  "Message Auto Scroll", "|", "Record Settings", "Record File Settings", "|", "About"}));
+                                  "Message Auto Scroll", "|", "Graph", "Display Plots", "Display PD",
+                                  "Graph Auto Scroll", "|", "Record Settings", "Record File Settings", "|", "About"}));
     // Nothing is connected yet: the capture commands wait for an analyzer.
     EXPECT_FALSE(frame_->Action(kCmdRecordRun)->isEnabled());
     EXPECT_FALSE(frame_->Action(kCmdRecordStop)->isEnabled());

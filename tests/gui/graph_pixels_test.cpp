@@ -4,9 +4,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <random>
 
-#include "graph/qt/graph_view.h"
+#include "graph/qt/graph_image.h"
+#include "graph/qt/qt_graph_painter.h"
 #include "tests/graph/sample_store.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -83,6 +85,51 @@ TEST_F(GraphPixelsTest, SamplesCloserThanTheClockStillMatch)
     LoadNoise(40000, 1, 7);
     ExpectSamePixels(0, 0, "one microsecond apart");
     ExpectSamePixels(1.0f / 37.0f, 20000, "37 samples a column");
+}
+
+// The painter fills a column's vertical segments as one span; a thin curve
+// must keep the pixels of its segments stroked one by one.
+TEST(GraphPainterPixels, ColumnSpansKeepTheSegmentPixels)
+{
+    EnsureApp();
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<PixelPoint> points;
+        int32_t x = int32_t(random() % 20);
+        while (x < 300) {
+            // Runs of one to five points per column, sometimes a jump of several columns.
+            for (uint32_t k = 0, n = 1 + random() % 5; k < n; ++k)
+                points.push_back({x, int32_t(random() % 200)});
+            x += 1 + int32_t(random() % 3 == 0 ? random() % 20 : 0);
+        }
+        if (round == 0)
+            points.resize(1);  // a lone point
+        QImage spans(320, 220, QImage::Format_RGB32), segments(320, 220, QImage::Format_RGB32);
+        spans.fill(Qt::black);
+        segments.fill(Qt::black);
+        {
+            QPainter painter(&spans);
+            QtGraphPainter graphPainter(painter, QFont());
+            graphPainter.Polyline(points, RgbColour(255, 0, 0), 1);
+        }
+        {
+            QPainter painter(&segments);
+            QPen pen(QColor(255, 0, 0), 1);
+            pen.setCapStyle(Qt::SquareCap);
+            painter.setPen(pen);
+            for (size_t i = 0; i < std::max<size_t>(points.size(), 2) - 1; ++i) {
+                const PixelPoint& a = points[i];
+                const PixelPoint& b = points[std::min(i + 1, points.size() - 1)];
+                painter.drawLine(a.x, a.y, b.x, b.y);
+            }
+        }
+        int differing = 0;
+        for (int py = 0; py < spans.height(); ++py)
+            for (int px = 0; px < spans.width(); ++px)
+                if (spans.pixel(px, py) != segments.pixel(px, py) && differing++ < 3)
+                    ADD_FAILURE() << "round " << round << ": pixel " << px << "," << py << " differs";
+        EXPECT_EQ(differing, 0) << "round " << round;
+    }
 }
 
 }  // namespace

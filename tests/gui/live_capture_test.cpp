@@ -13,10 +13,12 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/qt/graph_commands.h"
 #include "app/qt/live_capture.h"
 #include "device/capture_status_text.h"
 #include "device/device_choice.h"
 #include "device/simulated_link.h"
+#include "graph/qt/graph_view.h"
 #include "gui_fixture.h"
 #include "views/qt/kv_ctrl_view.h"
 #include "views/qt/kv_log_view.h"
@@ -139,6 +141,35 @@ TEST_F(LiveFrameTest, RecordsLiveAndTheFileHoldsTheSamePackets)
         EXPECT_EQ(reread.Store().PacketAt(i)->msgBytes, live.PacketAt(i)->msgBytes) << i;
     }
     EXPECT_EQ(reread.Store().SampleCount(), live.SampleCount());
+}
+
+// The graph refits as a recording's ranges grow: following the newest sample
+// must see the wider ranges before the update takes them over.
+TEST_F(LiveFrameTest, TheGraphRefitsToTheRangesOfAGrowingRecording)
+{
+    Start("sim:spr");
+    ASSERT_TRUE(app_->Settings().graphAutoScroll);
+    Live().Tick();
+    Pump(300);
+    Live().Tick();
+    frame_->Action(kCmdRecordRun)->trigger();
+    ASSERT_TRUE(Live().Engine().Recording());
+    const GraphModel& graph = frame_->Graph().View().Model();
+    for (int tick = 0; tick < 3; ++tick) {
+        Pump(1100);
+        Live().Tick();
+    }
+    const CCaptureStore& store = app_->Doc().Store();
+    ASSERT_GT(store.Statistics().maxVoltage, 5000);
+    const GraphViewState& s = graph.State();
+    EXPECT_EQ(s.voltMax, store.Statistics().maxVoltage);
+    const int32_t share = graph.Geometry().plotHeight / 3;
+    EXPECT_FLOAT_EQ(s.voltScale, float(share) * 0.6f / float(s.voltMax - s.voltMin));
+    EXPECT_FLOAT_EQ(s.currScale, float(share) * 0.6f / float(s.currMax - s.currMin));
+    EXPECT_FLOAT_EQ(s.wattScale, float(share) * 0.6f / float(s.wattMax - s.wattMin));
+    const int64_t newest = store.DisplayTime(store.SampleAt(store.SampleCount() - 1)->relTimeUs);
+    EXPECT_GE(newest, s.viewStart);
+    EXPECT_LE(newest, s.viewEnd);
 }
 
 TEST_F(LiveFrameTest, ClosingWhileRecordingFinishesTheFile)

@@ -5,9 +5,11 @@
 
 namespace kovaro {
 
-QPixmap SvgPixmap(const QString& name, QSize size)
+QPixmap SvgPixmap(const QString& name, QSize size) { return SvgPixmapAt(QStringLiteral(":/images/%1.svg").arg(name), size); }
+
+QPixmap SvgPixmapAt(const QString& path, QSize size)
 {
-    QSvgRenderer renderer(QStringLiteral(":/images/%1.svg").arg(name));
+    QSvgRenderer renderer(path);
     if (!renderer.isValid() || size.isEmpty())
         return {};
     // Keep the drawing's proportions inside the box.

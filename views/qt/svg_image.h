@@ -8,6 +8,8 @@ namespace kovaro {
 
 // `name` without folder or extension, e.g. "run". A null pixmap when missing.
 QPixmap SvgPixmap(const QString& name, QSize size);
+// The same for a drawing under its whole resource path, e.g. ":/graph/up.svg".
+QPixmap SvgPixmapAt(const QString& path, QSize size);
 // The image at the usual toolbar and button sizes.
 QIcon SvgIcon(const QString& name);
 

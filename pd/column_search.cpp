@@ -1,0 +1,246 @@
+#include "pd/column_search.h"
+
+#include <bitset>
+
+#include "pd/column_text.h"
+#include "pd/message_header.h"
+#include "pd/packet_texts.h"
+
+namespace kovaro {
+namespace {
+
+// Every character (ASCII letters in upper case) that a column's text can
+// hold, whatever the packet; nullptr where any character can appear. A set
+// may be wider than the texts need, never narrower.
+constexpr const char* kDecimal = "-0123456789";
+constexpr const char* kTime = " -0123456789HMINSU";
+// printf's %f of a float, "nan" and "inf" included.
+constexpr const char* kFixedPoint = " -.0123456789NAIF";
+constexpr const char* kHexWord = "0123456789ABCDEFH";
+
+constexpr std::array<const char*, kColumnCount> kColumnCharacters = {{
+    kDecimal,                      // #
+    kTime,                         // Idle Time
+    kTime,                         // Timestamp
+    kDecimal,                      // Pkt Len
+    kFixedPoint,                   // VBUS voltage
+    kFixedPoint,                   // VBUS current
+    "-0123456789C",                // CH: CC%d
+    nullptr,                       // OS
+    nullptr,                       // Power
+    nullptr,                       // Data
+    nullptr,                       // Cable Plug
+    nullptr,                       // Type
+    kDecimal,                      // Mes ID
+    nullptr,                       // Rev.
+    kDecimal,                      // NumDOs
+    kDecimal,                      // Extended
+    kHexWord,                      // Ex Header
+    kDecimal,                      // Ex Chunked
+    kDecimal,                      // Ex Chunk Num
+    kDecimal,                      // Ex Request Chunk
+    kDecimal,                      // Ex Data Size
+    nullptr,                       // Description
+    kDecimal,                      // Message Size
+    kHexWord,                      // Header
+    "[]: -0123456789ABCDEFH",      // [n]:XXXXXXXXh or XX-XXh
+    "[]-0123456789ABCDEFSYNCRTOP", // hex digits and [SYNC-1] .. [RST-2], [EOP]
+    "()-0123456789ABCDEFH",        // XXXXXXXXh(Bad), or "-"
+    kDecimal,                      // Edges
+    kFixedPoint,                   // CC1 voltage
+    kFixedPoint,                   // CC1 current
+    kFixedPoint,                   // CC2 voltage
+    kFixedPoint,                   // CC2 current
+    " ()-0123456789BITS",          // bits, then " (%dbits)"
+    kDecimal,                      // Preamble Len
+    " ()-.0123456789NAIFBD",       // %.3f, then "(Bad)"
+    " 0123456789ABCDEF",           // message bytes in hex
+    nullptr,                       // message bytes as ASCII
+    kFixedPoint,                   // VBUS wattage
+}};
+
+// Ordered sets 0-7 each have their own texts; every other value reads as an
+// unknown kind, alike.
+constexpr size_t kOrderedSetKeys = 9;
+size_t OrderedSetKey(const CCCPacket& p) { return p.orderedSet < 8 ? p.orderedSet : 8; }
+uint32_t OrderedSetOfKey(size_t key) { return key < 8 ? uint32_t(key) : uint32_t(kOsUnknown); }
+
+}  // namespace
+
+// A column whose text follows from the ordered set and a few header bits:
+// its key holds everything the text is made from, so the text of one probe
+// packet per key answers for every packet with that key. The column's
+// condition is tested on the packet itself. This is the header part of the
+// key, and the header of a probe.
+struct ColumnHeaderKey {
+    size_t keys;
+    size_t (*of)(uint16_t header);
+    uint16_t (*header)(size_t key);
+};
+
+namespace {
+
+constexpr ColumnHeaderKey kNoHeaderBits{1, [](uint16_t) -> size_t { return 0; }, [](size_t) -> uint16_t { return 0; }};
+
+template <uint16_t Bit>
+constexpr ColumnHeaderKey kOneBit{2, [](uint16_t h) -> size_t { return (h & Bit) != 0; },
+                                  [](size_t k) -> uint16_t { return k ? Bit : 0; }};
+
+constexpr ColumnHeaderKey kRevisionBits{4, [](uint16_t h) -> size_t { return HeaderRevision(h); },
+                                        [](size_t k) { return uint16_t(k << kHeaderRevisionShift); }};
+
+// A message's name comes from its class (the extended bit, data objects or
+// none), its type field and its revision.
+constexpr ColumnHeaderKey kMessageTypeBits{
+    512,
+    [](uint16_t h) -> size_t {
+        return size_t((h & kHeaderExtended) != 0) << 8 | size_t(HeaderObjectCount(h) != 0) << 7 |
+               size_t(HeaderRevision(h)) << 5 | (h & kHeaderTypeMask);
+    },
+    [](size_t k) {
+        return uint16_t((k >> 8 & 1) * kHeaderExtended | (k >> 7 & 1) << kHeaderObjectCountShift |
+                        (k >> 5 & 3) << kHeaderRevisionShift | (k & kHeaderTypeMask));
+    }};
+
+const ColumnHeaderKey* HeaderKeyOf(int column)
+{
+    switch (column) {
+    case kColOrderedSet:
+        return &kNoHeaderBits;
+    case kColPowerRole:
+        return &kOneBit<kHeaderPowerRole>;
+    case kColDataRole:
+        return &kOneBit<kHeaderDataRole>;
+    case kColCablePlug:
+        return &kOneBit<kHeaderCablePlug>;
+    case kColRevision:
+        return &kRevisionBits;
+    case kColMessageType:
+        return &kMessageTypeBits;
+    default:
+        return nullptr;
+    }
+}
+
+// A packet with a received, valid header, so that every keyed column has
+// its text; SetKey makes it a packet of the key.
+CCCPacket ProbePacket()
+{
+    CCCPacket probe;
+    probe.msgByteCount = kDataObjectOffset;
+    probe.preambleFound = true;
+    probe.bytesValid = true;
+    probe.crcGood = true;
+    return probe;
+}
+
+void SetKey(CCCPacket& probe, const ColumnHeaderKey& bits, size_t key)
+{
+    probe.orderedSet = OrderedSetOfKey(key / bits.keys);
+    const uint16_t header = bits.header(key % bits.keys);
+    probe.msgBytes[0] = uint8_t(header);
+    probe.msgBytes[1] = uint8_t(header >> 8);
+}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// Whether `folded` (upper case, not empty) occurs in the n characters that
+// charAt gives, ignoring the case of ASCII letters.
+template <typename CharAt>
+bool ContainsFolded(const std::string& folded, size_t n, CharAt charAt)
+{
+    const size_t m = folded.size();
+    for (size_t i = 0; i + m <= n; ++i) {
+        size_t k = 0;
+        while (k < m && UpperAscii(charAt(i + k)) == folded[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+bool CanHold(const char* characters, const std::string& folded)
+{
+    if (!characters)
+        return true;
+    std::bitset<256> allowed;
+    for (const char* c = characters; *c; ++c)
+        allowed.set(uint8_t(*c));
+    for (char c : folded)
+        if (!allowed.test(uint8_t(c)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
+{
+    for (char& c : folded_)
+        c = UpperAscii(c);
+    for (int column = 0; column < kColumnCount; ++column) {
+        if (!CanHold(kColumnCharacters[size_t(column)], folded_))
+            continue;
+        Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, HeaderKeyOf(column), {}};
+        if (candidate.keyed) {
+            // Every text the column can show, tested once; a column none of
+            // whose texts holds the text is left out altogether.
+            const size_t keys = kOrderedSetKeys * candidate.keyed->keys;
+            candidate.answers.resize(keys);
+            bool any = false;
+            CCCPacket probe = ProbePacket();
+            for (size_t key = 0; key < keys; ++key) {
+                SetKey(probe, *candidate.keyed, key);
+                candidate.answers[key] = Contains(ColumnText(probe, column, false));
+                any = any || candidate.answers[key];
+            }
+            if (!any)
+                continue;
+        }
+        candidates_.push_back(std::move(candidate));
+    }
+}
+
+bool ColumnSearch::Contains(std::string_view shown) const
+{
+    return ContainsFolded(folded_, shown.size(), [shown](size_t i) { return shown[i]; });
+}
+
+bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
+                                  int64_t idleTimeUs) const
+{
+    if (candidate.keyed)
+        return candidate.answers[OrderedSetKey(packet) * candidate.keyed->keys +
+                                 candidate.keyed->of(messageHeader(packet))];
+    if (candidate.column == kColMessageBytesAscii)
+        return ContainsFolded(folded_, CountedMessageBytes(packet),
+                              [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+    return Contains(ColumnText(packet, candidate.column, reverseCurrent, idleTimeUs));
+}
+
+int ColumnSearch::FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs) const
+{
+    // Every text, even an empty one, contains the empty text.
+    if (folded_.empty())
+        return kColNumber;
+    const uint32_t holding = ColumnConditionsOf(packet);
+    for (const Candidate& candidate : candidates_) {
+        // A column without its text shows nothing, and the text is not empty.
+        const bool hasText = candidate.condition == ColumnCondition::Supply
+                                 ? AttachSupplySample(packet)
+                                 : (holding & (1u << unsigned(candidate.condition))) != 0;
+        if (hasText && ColumnContains(packet, candidate, reverseCurrent, idleTimeUs))
+            return candidate.column;
+    }
+    return -1;
+}
+
+const ColumnSearch& ColumnSearchCache::For(std::string_view text)
+{
+    if (!search_ || search_->text() != text)
+        search_.emplace(text);
+    return *search_;
+}
+
+}  // namespace kovaro

@@ -205,6 +205,8 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
             readBuffer_.resize(want);
         const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
         reachedEnd = got < kDecodeChunkBytes;
+        if (!HeadroomLeft())
+            throw std::bad_alloc();
         DecodeChunk(got);
         return got >= kBlockSize;
     } catch (const std::bad_alloc&) {
@@ -214,6 +216,13 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
         ShowStatus(DecodeSummary());
         return false;
     }
+}
+
+bool CCaptureStore::HeadroomLeft() const
+{
+    // Taken and given back untouched: the address space is what is asked for.
+    const size_t bytes = kHeadroomBytes + (packets_.size() + samples_.size()) * kHeadroomBytesPerRecord;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]) != nullptr;
 }
 
 void CCaptureStore::DecodeChunk(size_t got)

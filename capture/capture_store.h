@@ -128,6 +128,13 @@ public:
     bool pdFull = false;
 
 private:
+    // Room that must stay free beside what the store holds, or the load
+    // stops as out of memory: the views keep a row per packet and the graph
+    // an envelope over the samples, and a load that took the last byte
+    // would leave them none.
+    static constexpr size_t kHeadroomBytes = 16u << 20;
+    static constexpr size_t kHeadroomBytesPerRecord = 32;
+    bool HeadroomLeft() const;
     void DecodeChunk(size_t got);
     bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
     void DecodePacket(CCCPacket& packet);

@@ -14,29 +14,21 @@
 namespace kovaro {
 namespace {
 
-// About 1000 packets a second, a third of them with five objects.
-constexpr const char* kDenseTraffic = R"(0ms attach
-150ms SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-repeat 10ms
-+100us SOP Request from=snk 0x2104B12C
-+100us SOP GoodCRC
-+100us SOP Accept from=src
-+100us SOP GoodCRC
-+100us SOP PS_RDY from=src
-+100us SOP GoodCRC
-+100us SOP Source_Capabilities from=src 0x0A01912C 0x0002D12C 0x0004B12C 0x000640E1 0xC1A4213C
-+100us SOP GoodCRC
-)";
-
-std::string DenseTraffic(const char* duration) { return kDenseTraffic + std::string("duration ") + duration + "\n"; }
+// After the attach has settled, a message and its GoodCRC every two
+// milliseconds: 1000 short packets a second, every one whole.
+std::string ShortTraffic(const char* duration)
+{
+    return std::string("0ms attach\n150ms SOP GoodCRC\nrepeat 2ms\n+100us SOP Accept from=src\n+100us SOP GoodCRC\n"
+                       "duration ") +
+           duration + "\n";
+}
 
 class DocumentMemoryTest : public testing::CaptureTest {};
 
 TEST_F(DocumentMemoryTest, OpeningHoldsTheFileToTheRecordLimitsKeepingTheNewest)
 {
-    const auto path = dir_ / "dense.kvr";
-    ASSERT_TRUE(testing::SimulateCapture(path, DenseTraffic("4s")));
+    const auto path = dir_ / "short.kvr";
+    ASSERT_TRUE(testing::SimulateCapture(path, ShortTraffic("4s")));
     AppSettings settings;
     ApplyDecodeSettings(settings, doc_.Store());
     ASSERT_TRUE(doc_.OpenDocument(path.string()));
@@ -135,8 +127,8 @@ TEST_F(DocumentMemoryTest, RunningOutOfMemoryKeepsWhatWasLoaded)
     const auto big = dir_ / "big.kvr";
     const auto small = dir_ / "small.kvr";
     // Some 120,000 packets: more than the limit leaves room for.
-    ASSERT_TRUE(testing::SimulateCapture(big, DenseTraffic("120s")));
-    ASSERT_TRUE(testing::SimulateCapture(small, DenseTraffic("1s")));
+    ASSERT_TRUE(testing::SimulateCapture(big, ShortTraffic("120s")));
+    ASSERT_TRUE(testing::SimulateCapture(small, ShortTraffic("1s")));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)

@@ -96,7 +96,6 @@ bool SimulatedLink::WriteCommand(std::span<const uint8_t> packet)
         if (!plugged_ || !opened_)
             return false;
     }
-    std::lock_guard source(sourceMutex_);
     return source_->Command(packet);
 }
 
@@ -122,11 +121,7 @@ size_t SimulatedLink::ReadStream(std::span<uint8_t> buffer)
     // Only this thread reads and counts deliveries, so the count stays
     // right while the state lock is free.
     lock.unlock();
-    size_t n = 0;
-    {
-        std::lock_guard source(sourceMutex_);
-        n = source_->Read(buffer.first(size_t(allowed)));
-    }
+    const size_t n = source_->Read(buffer.first(size_t(allowed)));
     lock.lock();
     if (n == 0)
         return WaitForNothing(lock, false);

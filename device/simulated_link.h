@@ -57,10 +57,8 @@ private:
     // the user-interface thread polls them while the reader reads.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    // The analyzer serialises its stream and its command handling itself;
-    // this lock stands in for that. A real-time source sleeps under it until
-    // its data is due, so nothing that only asks about the state takes it.
-    std::mutex sourceMutex_;
+    // The source serialises its stream and its commands itself, as the
+    // analyzer does, so a command never waits behind a real-time read.
     std::unique_ptr<sim::StreamSource> source_;
     SimulatedDevice device_;
     bool plugged_ = true;

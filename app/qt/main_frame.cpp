@@ -357,9 +357,15 @@ bool CMainFrame::OpenDocument(const QString& path)
     RebuildRecentFiles();
     UpdateAllViews();
     UpdateTitle();
-    // What reading the file found stays on the bar, damage included.
-    if (opened)
-        statusBar()->showMessage(QString::fromStdString(app_.Doc().Store().DecodeSummary()));
+    // What reading the file found stays on the bar, damage included. A load
+    // cut short by memory is said in a message too: the next tick rewrites
+    // the bar, and the user must know that the list is not the whole file.
+    if (opened) {
+        const QString summary = QString::fromStdString(app_.Doc().Store().DecodeSummary());
+        statusBar()->showMessage(summary);
+        if (app_.Doc().Store().OutOfMemory())
+            dialogs_.ShowMessage(this, summary);
+    }
     return opened;
 }
 

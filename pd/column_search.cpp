@@ -11,52 +11,60 @@ namespace {
 
 // Every character (ASCII letters in upper case) that a column's text can
 // hold, whatever the packet; nullptr where any character can appear. A set
-// may be wider than the texts need, never narrower.
+// may be wider than the texts need, never narrower. With it the longest
+// piece of the text between two spaces, whatever the values (0: no limit):
+// a text holding no space and longer than that cannot occur.
+struct ColumnCharacters {
+    const char* characters;
+    size_t longestPiece;
+};
+
 constexpr const char* kDecimal = "-0123456789";
 constexpr const char* kTime = " -0123456789HMINSU";
 // printf's %f of a float, "nan" and "inf" included.
 constexpr const char* kFixedPoint = " -.0123456789NAIF";
 constexpr const char* kHexWord = "0123456789ABCDEFH";
+constexpr size_t kInt32Digits = 11;  // "-2147483648"
 
-constexpr std::array<const char*, kColumnCount> kColumnCharacters = {{
-    kDecimal,                      // #
-    kTime,                         // Idle Time
-    kTime,                         // Timestamp
-    kDecimal,                      // Pkt Len
-    kFixedPoint,                   // VBUS voltage
-    kFixedPoint,                   // VBUS current
-    "-0123456789C",                // CH: CC%d
-    nullptr,                       // OS
-    nullptr,                       // Power
-    nullptr,                       // Data
-    nullptr,                       // Cable Plug
-    nullptr,                       // Type
-    kDecimal,                      // Mes ID
-    nullptr,                       // Rev.
-    kDecimal,                      // NumDOs
-    kDecimal,                      // Extended
-    kHexWord,                      // Ex Header
-    kDecimal,                      // Ex Chunked
-    kDecimal,                      // Ex Chunk Num
-    kDecimal,                      // Ex Request Chunk
-    kDecimal,                      // Ex Data Size
-    nullptr,                       // Description
-    kDecimal,                      // Message Size
-    kHexWord,                      // Header
-    "[]: -0123456789ABCDEFH",      // [n]:XXXXXXXXh or XX-XXh
-    "[]-0123456789ABCDEFSYNCRTOP", // hex digits and [SYNC-1] .. [RST-2], [EOP]
-    "()-0123456789ABCDEFH",        // XXXXXXXXh(Bad), or "-"
-    kDecimal,                      // Edges
-    kFixedPoint,                   // CC1 voltage
-    kFixedPoint,                   // CC1 current
-    kFixedPoint,                   // CC2 voltage
-    kFixedPoint,                   // CC2 current
-    " ()-0123456789BITS",          // bits, then " (%dbits)"
-    kDecimal,                      // Preamble Len
-    " ()-.0123456789NAIFBD",       // %.3f, then "(Bad)"
-    " 0123456789ABCDEF",           // message bytes in hex
-    nullptr,                       // message bytes as ASCII
-    kFixedPoint,                   // VBUS wattage
+constexpr std::array<ColumnCharacters, kColumnCount> kColumnCharacters = {{
+    {kDecimal, kInt32Digits},                    // #
+    {kTime, 0},                                  // Idle Time: hours in full
+    {kTime, 0},                                  // Timestamp
+    {kDecimal, 20},                              // Pkt Len, 64 bits
+    {kFixedPoint, 5},                            // VBUS voltage: "65.54" at most
+    {kFixedPoint, 7},                            // VBUS current: "-32.768"
+    {"-0123456789C", 2 + kInt32Digits},          // CH: CC%d
+    {nullptr, 0},                                // OS
+    {nullptr, 0},                                // Power
+    {nullptr, 0},                                // Data
+    {nullptr, 0},                                // Cable Plug
+    {nullptr, 0},                                // Type
+    {kDecimal, 1},                               // Mes ID, 3 bits
+    {nullptr, 0},                                // Rev.
+    {kDecimal, 1},                               // NumDOs, 3 bits
+    {kDecimal, 1},                               // Extended
+    {kHexWord, 5},                               // Ex Header
+    {kDecimal, 1},                               // Ex Chunked
+    {kDecimal, 2},                               // Ex Chunk Num, 4 bits
+    {kDecimal, 1},                               // Ex Request Chunk
+    {kDecimal, 3},                               // Ex Data Size, 9 bits
+    {nullptr, 0},                                // Description
+    {kDecimal, kInt32Digits},                    // Message Size
+    {kHexWord, 5},                               // Header
+    {"[]: -0123456789ABCDEFH", 0},               // [n]:XXXXXXXXh or XX-XXh
+    {"[]-0123456789ABCDEFSYNCRTOP", 0},          // hex digits and [SYNC-1] .. [RST-2], [EOP]
+    {"()-0123456789ABCDEFH", 14},                // XXXXXXXXh(Bad), or "-"
+    {kDecimal, kInt32Digits},                    // Edges
+    {kFixedPoint, 5},                            // CC1 voltage
+    {kFixedPoint, 7},                            // CC1 current
+    {kFixedPoint, 5},                            // CC2 voltage
+    {kFixedPoint, 7},                            // CC2 current
+    {" ()-0123456789BITS", 0},                   // bits, then " (%dbits)"
+    {kDecimal, kInt32Digits},                    // Preamble Len
+    {" ()-.0123456789NAIFBD", 0},                // %.3f, then "(Bad)"
+    {" 0123456789ABCDEF", 2},                    // message bytes in hex
+    {nullptr, 0},                                // message bytes as ASCII
+    {kFixedPoint, 10},                           // VBUS wattage: "-2147.455"
 }};
 
 // Ordered sets 0-7 each have their own texts; every other value reads as an
@@ -160,8 +168,11 @@ bool ContainsFolded(const std::string& folded, size_t n, CharAt charAt)
     return false;
 }
 
-bool CanHold(const char* characters, const std::string& folded)
+bool CanHold(const ColumnCharacters& column, const std::string& folded)
 {
+    if (column.longestPiece != 0 && folded.size() > column.longestPiece && folded.find(' ') == std::string::npos)
+        return false;
+    const char* characters = column.characters;
     if (!characters)
         return true;
     std::bitset<256> allowed;

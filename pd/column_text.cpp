@@ -91,6 +91,8 @@ std::string Decimal(long long value)
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+char* PutDecimal(char* out, long long value) { return std::to_chars(out, out + 24, value).ptr; }
+
 std::string AverageUiText(float avgUiUs)
 {
     std::string text = Format("%.3f", double(avgUiUs));
@@ -101,22 +103,14 @@ std::string AverageUiText(float avgUiUs)
 
 std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent, int64_t idleTimeUs)
 {
+    if (ShortText text; WriteNumberText(p, column, idleTimeUs, text))
+        return std::string(text.view());
     const uint16_t header = messageHeader(p);
     switch (column) {
-    case kColNumber:
-        return Decimal(p.index);
-    case kColIdleTime:
-        return TimeText(idleTimeUs);
-    case kColTimestamp:
-        return TimeText(PacketDisplayTime(p));
-    case kColPacketLength:
-        return Decimal(PacketLengthUs(p));
     case kColVbusVoltage:
         return VbusVoltageText(SupplyOf(p));
     case kColVbusCurrent:
         return VbusCurrentText(SupplyOf(p), reverseCurrent);
-    case kColChannel:
-        return Format("CC%d", int(p.channel + 1));
     case kColOrderedSet:
         return OrderedSetText(p);
     case kColPowerRole:
@@ -147,18 +141,12 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return Decimal(ExtHeaderDataSize(extendedHeader(p)));
     case kColDescription:
         return DescriptionText(p);
-    case kColMessageSize:
-        return Decimal(p.msgByteCount);
     case kColHeader:
         return Format("%04Xh", unsigned(header));
     case kColDataObjects:
         return IsExtendedMessage(p) ? ExtendedDataHex(p) : DataObjectsText(p);
     case kColPayload:
         return SymbolListText(p);
-    case kColCrc:
-        return CrcText(p);
-    case kColEdges:
-        return Decimal(p.edgeCount);
     case kColCc1Voltage:
         return CcVoltageText(p.cc1Mv);
     case kColCc1Current:
@@ -169,8 +157,6 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return CcCurrentText(p.cc2Ma, reverseCurrent);
     case kColBmc:
         return BitsText(p);
-    case kColPreambleLength:
-        return Decimal(p.preambleLength);
     case kColAverageUi:
         return AverageUiText(p.avgUiUs);
     case kColMessageBytesHex:
@@ -179,6 +165,16 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return MessageBytesAscii(p);
     case kColVbusWattage:
         return VbusPowerText(SupplyOf(p), reverseCurrent);
+    case kColNumber:
+    case kColIdleTime:
+    case kColTimestamp:
+    case kColPacketLength:
+    case kColChannel:
+    case kColMessageSize:
+    case kColCrc:
+    case kColEdges:
+    case kColPreambleLength:
+        break;  // written by WriteNumberText
     }
     return {};
 }
@@ -198,6 +194,47 @@ int64_t UiKeyNs(float avgUiUs)
 }
 
 }  // namespace
+
+bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
+{
+    char* out = text.chars;
+    switch (column) {
+    case kColNumber:
+        out = PutDecimal(out, p.index);
+        break;
+    case kColIdleTime:
+        out += WriteTimeText(idleTimeUs, out);
+        break;
+    case kColTimestamp:
+        out += WriteTimeText(PacketDisplayTime(p), out);
+        break;
+    case kColPacketLength:
+        out = PutDecimal(out, PacketLengthUs(p));
+        break;
+    case kColChannel:
+        // "CC%d" of the channel plus one, wrapping as an int does.
+        *out++ = 'C';
+        *out++ = 'C';
+        out = PutDecimal(out, int32_t(uint32_t(p.channel) + 1u));
+        break;
+    case kColMessageSize:
+        out = PutDecimal(out, p.msgByteCount);
+        break;
+    case kColCrc:
+        out += WriteCrcText(p, out);
+        break;
+    case kColEdges:
+        out = PutDecimal(out, p.edgeCount);
+        break;
+    case kColPreambleLength:
+        out = PutDecimal(out, p.preambleLength);
+        break;
+    default:
+        return false;
+    }
+    text.size = size_t(out - text.chars);
+    return true;
+}
 
 bool AttachSupplySample(CCCPacket& packet)
 {

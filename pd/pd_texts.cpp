@@ -105,14 +105,25 @@ std::string SymbolListText(const CCCPacket& packet)
     return text;
 }
 
+size_t WriteCrcText(const CCCPacket& packet, char* out)
+{
+    char* const start = out;
+    if (!IsSopKind(packet.orderedSet)) {
+        *out++ = '-';
+    } else {
+        for (int shift = 28; shift >= 0; shift -= 4)
+            *out++ = kHexDigits[(packet.crcReceived >> shift) & 0xF];
+        *out++ = 'h';
+        if (!packet.crcGood)
+            out = std::copy_n("(Bad)", 5, out);
+    }
+    return size_t(out - start);
+}
+
 std::string CrcText(const CCCPacket& packet)
 {
-    if (!IsSopKind(packet.orderedSet))
-        return "-";
-    std::string text = Format("%08Xh", unsigned(packet.crcReceived));
-    if (!packet.crcGood)
-        text += "(Bad)";
-    return text;
+    char text[kCrcTextMax];
+    return std::string(text, WriteCrcText(packet, text));
 }
 
 }  // namespace kovaro

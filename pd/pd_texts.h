@@ -1,5 +1,6 @@
 #pragma once
 // The short texts of a packet's framing and header, as the views show them.
+#include <cstddef>
 #include <string>
 
 #include "capture/cc_packet.h"
@@ -23,5 +24,9 @@ std::string SymbolListText(const CCCPacket& packet);
 // SOP* packets: the received CRC as "%08Xh", with "(Bad)" appended when it
 // does not match; "-" otherwise.
 std::string CrcText(const CCCPacket& packet);
+// The same text written to `out` (room for kCrcTextMax characters); returns
+// its length.
+inline constexpr size_t kCrcTextMax = 16;
+size_t WriteCrcText(const CCCPacket& packet, char* out);
 
 }  // namespace kovaro

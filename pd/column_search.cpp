@@ -1,6 +1,9 @@
 #include "pd/column_search.h"
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
+#include <charconv>
 
 #include "pd/column_text.h"
 #include "pd/message_header.h"
@@ -150,6 +153,56 @@ void SetKey(CCCPacket& probe, const ColumnHeaderKey& bits, size_t key)
     probe.msgBytes[1] = uint8_t(header >> 8);
 }
 
+// The supply readings and the unit interval a reading column's text is
+// made from, with the current direction where it shows; none for others.
+std::optional<uint64_t> ReadingKey(const CCCPacket& p, ColumnId column, bool reverseCurrent)
+{
+    const uint64_t reversed = reverseCurrent ? 1u << 16 : 0;
+    switch (column) {
+    case kColVbusVoltage:
+        return p.vbusMv;
+    case kColVbusCurrent:
+        return uint16_t(p.vbusMa) | reversed;
+    case kColCc1Voltage:
+        return p.cc1Mv;
+    case kColCc1Current:
+        return uint16_t(p.cc1Ma) | reversed;
+    case kColCc2Voltage:
+        return p.cc2Mv;
+    case kColCc2Current:
+        return uint16_t(p.cc2Ma) | reversed;
+    case kColVbusWattage:
+        return uint16_t(p.vbusMa) | reversed | uint64_t(p.vbusMv) << 17;
+    case kColAverageUi:
+        return std::bit_cast<uint32_t>(p.avgUiUs);
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr int kReadingSlotBits = 10;
+constexpr uint64_t kNoReading = ~uint64_t(0);
+
+size_t ReadingSlot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kReadingSlotBits)); }
+
+}  // namespace
+
+ColumnSearch::Route ColumnSearch::RouteOf(int column)
+{
+    if (HeaderKeyOf(column))
+        return Route::Keyed;
+    if (ReadingKey(CCCPacket{}, ColumnId(column), false))
+        return Route::Reading;
+    ShortText unused;
+    if (WriteNumberText(CCCPacket{}, ColumnId(column), 0, unused))
+        return Route::Number;
+    if (column == kColBmc)
+        return Route::Bits;
+    return column == kColMessageBytesAscii ? Route::Ascii : Route::Text;
+}
+
+namespace {
+
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Whether `folded` (upper case, not empty) occurs in the n characters that
@@ -190,10 +243,14 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
 {
     for (char& c : folded_)
         c = UpperAscii(c);
+    binary_ = folded_.find_first_not_of("01") == std::string::npos;
     for (int column = 0; column < kColumnCount; ++column) {
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
-        Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, HeaderKeyOf(column), {}};
+        Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, RouteOf(column),
+                            HeaderKeyOf(column), {}, {}};
+        if (candidate.route == Route::Reading)
+            candidate.readings.assign(size_t(1) << kReadingSlotBits, kNoReading);
         if (candidate.keyed) {
             // Every text the column can show, tested once; a column none of
             // whose texts holds the text is left out altogether.
@@ -218,15 +275,62 @@ bool ColumnSearch::Contains(std::string_view shown) const
     return ContainsFolded(folded_, shown.size(), [shown](size_t i) { return shown[i]; });
 }
 
+bool ColumnSearch::ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const
+{
+    const uint64_t key = *ReadingKey(packet, candidate.column, reverseCurrent);
+    uint64_t& slot = candidate.readings[ReadingSlot(key)];
+    if (slot != kNoReading && slot >> 1 == key)
+        return (slot & 1) != 0;
+    const bool answer = Contains(ColumnText(packet, candidate.column, reverseCurrent));
+    slot = key << 1 | uint64_t(answer);
+    return answer;
+}
+
+bool ColumnSearch::BitsContain(CCCPacket& packet) const
+{
+    // The bits show as one digit each while every bit is 0 or 1; a text with
+    // another character then lies at least partly in the bit count after
+    // them, so the bits before that need no text.
+    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
+    uint8_t any = 0;
+    for (size_t i = 0; i < count; ++i)
+        any |= packet.bits[i];
+    constexpr size_t kCountText = 20;  // " (-2147483648bits)"
+    char tail[64 + kCountText];
+    if (binary_ || any > 1 || folded_.size() > 64)
+        return Contains(BitsText(packet));
+    const size_t before = std::min(count, folded_.size() - 1);
+    char* out = tail;
+    for (size_t i = count - before; i < count; ++i)
+        *out++ = char('0' + packet.bits[i]);
+    out = std::copy_n(" (", 2, out);
+    out = std::to_chars(out, out + 12, packet.bitCount).ptr;
+    out = std::copy_n("bits)", 5, out);
+    return Contains(std::string_view(tail, size_t(out - tail)));
+}
+
 bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
                                   int64_t idleTimeUs) const
 {
-    if (candidate.keyed)
+    switch (candidate.route) {
+    case Route::Keyed:
         return candidate.answers[OrderedSetKey(packet) * candidate.keyed->keys +
                                  candidate.keyed->of(messageHeader(packet))];
-    if (candidate.column == kColMessageBytesAscii)
+    case Route::Reading:
+        return ReadingContains(packet, candidate, reverseCurrent);
+    case Route::Number: {
+        ShortText text;
+        WriteNumberText(packet, candidate.column, idleTimeUs, text);
+        return Contains(text.view());
+    }
+    case Route::Bits:
+        return BitsContain(packet);
+    case Route::Ascii:
         return ContainsFolded(folded_, CountedMessageBytes(packet),
                               [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+    case Route::Text:
+        break;
+    }
     return Contains(ColumnText(packet, candidate.column, reverseCurrent, idleTimeUs));
 }
 

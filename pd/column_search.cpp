@@ -4,10 +4,12 @@
 #include <bit>
 #include <bitset>
 #include <charconv>
+#include <cstring>
 
 #include "pd/column_text.h"
 #include "pd/message_header.h"
 #include "pd/packet_texts.h"
+#include "pd/pd_texts.h"
 
 namespace kovaro {
 namespace {
@@ -198,6 +200,8 @@ ColumnSearch::Route ColumnSearch::RouteOf(int column)
         return Route::Number;
     if (column == kColBmc)
         return Route::Bits;
+    if (column == kColPayload)
+        return Route::Symbols;
     return column == kColMessageBytesAscii ? Route::Ascii : Route::Text;
 }
 
@@ -244,6 +248,7 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
     for (char& c : folded_)
         c = UpperAscii(c);
     binary_ = folded_.find_first_not_of("01") == std::string::npos;
+    caseless_ = std::none_of(folded_.begin(), folded_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     for (int column = 0; column < kColumnCount; ++column) {
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
@@ -272,6 +277,8 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
 
 bool ColumnSearch::Contains(std::string_view shown) const
 {
+    if (caseless_)
+        return shown.find(folded_) != std::string_view::npos;
     return ContainsFolded(folded_, shown.size(), [shown](size_t i) { return shown[i]; });
 }
 
@@ -292,12 +299,22 @@ bool ColumnSearch::BitsContain(CCCPacket& packet) const
     // another character then lies at least partly in the bit count after
     // them, so the bits before that need no text.
     const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
-    uint8_t any = 0;
-    for (size_t i = 0; i < count; ++i)
+    // Eight bits at a time: a dump holds hundreds.
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, packet.bits.data() + i, sizeof word);
+        any |= word;
+    }
+    for (; i < count; ++i)
         any |= packet.bits[i];
+    any |= any >> 32;
+    any |= any >> 16;
+    any |= any >> 8;
     constexpr size_t kCountText = 20;  // " (-2147483648bits)"
     char tail[64 + kCountText];
-    if (binary_ || any > 1 || folded_.size() > 64)
+    if (binary_ || (any & 0xFF) > 1 || folded_.size() > 64)
         return Contains(BitsText(packet));
     const size_t before = std::min(count, folded_.size() - 1);
     char* out = tail;
@@ -325,6 +342,9 @@ bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate,
     }
     case Route::Bits:
         return BitsContain(packet);
+    case Route::Symbols:
+        WriteSymbolListText(packet, symbolText_);
+        return Contains(symbolText_);
     case Route::Ascii:
         return ContainsFolded(folded_, CountedMessageBytes(packet),
                               [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });

@@ -41,7 +41,7 @@ public:
     int FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs) const;
 
 private:
-    enum class Route : uint8_t { Keyed, Reading, Number, Bits, Ascii, Text };
+    enum class Route : uint8_t { Keyed, Reading, Number, Bits, Symbols, Ascii, Text };
     struct Candidate {
         ColumnId column;
         ColumnCondition condition;
@@ -66,6 +66,10 @@ private:
     std::string folded_;
     // Only the characters 0 and 1: the bits of the bit dump can hold it.
     bool binary_ = false;
+    // No ASCII letters: the shown text needs no case folding.
+    bool caseless_ = false;
+    // The symbol list of the packet at hand, its buffer kept between packets.
+    mutable std::string symbolText_;
     // The columns that can contain the text at all, in id order.
     std::vector<Candidate> candidates_;
 };

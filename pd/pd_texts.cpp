@@ -85,7 +85,7 @@ std::string CablePlugText(const CCCPacket& packet)
     return HeaderFromCablePlug(messageHeader(packet)) ? "Cable Plug" : "UFP or DFP";
 }
 
-std::string SymbolListText(const CCCPacket& packet)
+void WriteSymbolListText(const CCCPacket& packet, std::string& text)
 {
     const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
     size_t length = 0;
@@ -93,7 +93,7 @@ std::string SymbolListText(const CCCPacket& packet)
         const uint8_t code = packet.symbols[i];
         length += IsDataSymbol(code) ? 1 : KCodeText(code).size();
     }
-    std::string text;
+    text.clear();
     text.reserve(length);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t code = packet.symbols[i];
@@ -102,6 +102,12 @@ std::string SymbolListText(const CCCPacket& packet)
         else
             text += KCodeText(code);
     }
+}
+
+std::string SymbolListText(const CCCPacket& packet)
+{
+    std::string text;
+    WriteSymbolListText(packet, text);
     return text;
 }
 

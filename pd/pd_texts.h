@@ -21,6 +21,9 @@ std::string CablePlugText(const CCCPacket& packet);
 // Every decoded symbol in order, K-codes in brackets, data nibbles as one hex
 // digit, invalid symbols left out.
 std::string SymbolListText(const CCCPacket& packet);
+// The same text in place of what `text` held: a search over many packets
+// reuses one buffer.
+void WriteSymbolListText(const CCCPacket& packet, std::string& text);
 // SOP* packets: the received CRC as "%08Xh", with "(Bad)" appended when it
 // does not match; "-" otherwise.
 std::string CrcText(const CCCPacket& packet);

@@ -10,6 +10,7 @@
 #include "pd/message_header.h"
 #include "pd/packet_texts.h"
 #include "pd/pd_texts.h"
+#include "pd/symbols.h"
 
 namespace kovaro {
 namespace {
@@ -249,6 +250,7 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
         c = UpperAscii(c);
     binary_ = folded_.find_first_not_of("01") == std::string::npos;
     caseless_ = std::none_of(folded_.begin(), folded_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    PrepareSymbolNibbles();
     for (int column = 0; column < kColumnCount; ++column) {
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
@@ -273,6 +275,54 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
         }
         candidates_.push_back(std::move(candidate));
     }
+}
+
+void ColumnSearch::PrepareSymbolNibbles()
+{
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    if (folded_.empty() || folded_.find_first_not_of(kHex) != std::string::npos)
+        return;
+    // A K-code's text begins and ends with a bracket, so a text of hex
+    // digits cannot reach across it; it may still lie inside one.
+    for (int code = kSymbolLastData + 1; code < 256; ++code) {
+        const std::string_view kcode = KCodeText(uint8_t(code));
+        if (!kcode.empty() &&
+            (kHex.find(kcode.front()) != std::string_view::npos || kHex.find(kcode.back()) != std::string_view::npos ||
+             Contains(kcode)))
+            return;
+    }
+    for (char c : folded_)
+        symbolNibbles_.push_back(uint8_t(kHex.find(c)));
+}
+
+bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
+{
+    if (symbolNibbles_.empty()) {
+        WriteSymbolListText(packet, symbolText_);
+        return Contains(symbolText_);
+    }
+    const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
+    const uint8_t* const begin = packet.symbols.data();
+    const uint8_t* const end = begin + count;
+    const size_t m = symbolNibbles_.size();
+    for (const uint8_t* at = begin;
+         at < end && (at = static_cast<const uint8_t*>(std::memchr(at, symbolNibbles_[0], size_t(end - at))));
+         ++at) {
+        size_t k = 1;
+        // Invalid symbols show nothing: the digits on either side meet.
+        for (const uint8_t* next = at + 1; k < m && next < end; ++next) {
+            if (IsDataSymbol(*next)) {
+                if (*next != symbolNibbles_[k])
+                    break;
+                ++k;
+            } else if (!KCodeText(*next).empty()) {
+                break;
+            }
+        }
+        if (k == m)
+            return true;
+    }
+    return false;
 }
 
 bool ColumnSearch::Contains(std::string_view shown) const
@@ -343,8 +393,7 @@ bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate,
     case Route::Bits:
         return BitsContain(packet);
     case Route::Symbols:
-        WriteSymbolListText(packet, symbolText_);
-        return Contains(symbolText_);
+        return SymbolsContain(packet);
     case Route::Ascii:
         return ContainsFolded(folded_, CountedMessageBytes(packet),
                               [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });

@@ -11,8 +11,8 @@
 // - a column whose text follows from one or two supply readings or the unit
 //   interval keeps the answers for the values it has met: readings repeat;
 // - counts, times and the CRC are written on the stack, the bit dump is
-//   searched only where a text that is not all bits can lie, the ASCII dump
-//   in place.
+//   searched only where a text that is not all bits can lie, a text of hex
+//   digits among the data symbols and the ASCII dump in place.
 // What it finds is exactly what searching every column's full text would.
 #include <cstdint>
 #include <optional>
@@ -56,9 +56,11 @@ private:
     };
 
     static Route RouteOf(int column);
+    void PrepareSymbolNibbles();
     bool Contains(std::string_view shown) const;
     bool ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const;
     bool BitsContain(CCCPacket& packet) const;
+    bool SymbolsContain(const CCCPacket& packet) const;
     bool ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
                         int64_t idleTimeUs) const;
 
@@ -68,7 +70,11 @@ private:
     bool binary_ = false;
     // No ASCII letters: the shown text needs no case folding.
     bool caseless_ = false;
-    // The symbol list of the packet at hand, its buffer kept between packets.
+    // A text of hex digits that no K-code's text holds: it can only lie in a
+    // run of data symbols, whose values these are.
+    std::vector<uint8_t> symbolNibbles_;
+    // The symbol list of the packet at hand for other texts, its buffer kept
+    // between packets.
     mutable std::string symbolText_;
     // The columns that can contain the text at all, in id order.
     std::vector<Candidate> candidates_;

@@ -20,9 +20,10 @@ constexpr std::array<const char*, 6> kOrderedSetTexts = {
     nullptr, "SOP", "SOP'", "SOP''", "Hard Reset", "Cable Reset",
 };
 
-// The K-codes' texts; data nibbles are one hex digit and invalid symbols
-// show nothing. A list of all columns builds this text for every row, so it
-// is written piece by piece rather than through a formatted print per symbol.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
 std::string_view KCodeText(uint8_t code)
 {
     switch (code) {
@@ -42,10 +43,6 @@ std::string_view KCodeText(uint8_t code)
         return {};
     }
 }
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
 
 std::string RevisionText(const CCCPacket& packet)
 {

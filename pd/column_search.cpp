@@ -249,6 +249,7 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
     for (char& c : folded_)
         c = UpperAscii(c);
     binary_ = folded_.find_first_not_of("01") == std::string::npos;
+    spaced_ = folded_.find(' ') != std::string::npos;
     caseless_ = std::none_of(folded_.begin(), folded_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
     PrepareSymbolNibbles();
     for (int column = 0; column < kColumnCount; ++column) {
@@ -386,6 +387,8 @@ bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate,
     case Route::Reading:
         return ReadingContains(packet, candidate, reverseCurrent);
     case Route::Number: {
+        if (!spaced_ && folded_.size() > NumberTextLongestPiece(packet, candidate.column, idleTimeUs))
+            return false;
         ShortText text;
         WriteNumberText(packet, candidate.column, idleTimeUs, text);
         return Contains(text.view());

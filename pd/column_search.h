@@ -68,6 +68,8 @@ private:
     std::string folded_;
     // Only the characters 0 and 1: the bits of the bit dump can hold it.
     bool binary_ = false;
+    // Holding a space, it may reach over several pieces of a text.
+    bool spaced_ = false;
     // No ASCII letters: the shown text needs no case folding.
     bool caseless_ = false;
     // A text of hex digits that no K-code's text holds: it can only lie in a

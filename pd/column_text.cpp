@@ -195,45 +195,95 @@ int64_t UiKeyNs(float avgUiUs)
 
 }  // namespace
 
-bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
+namespace {
+
+// What a number column shows: a decimal, a time or the CRC.
+struct NumberOfColumn {
+    enum Kind : uint8_t { None, Decimal, Time, Channel, Crc } kind = None;
+    int64_t value = 0;
+};
+
+NumberOfColumn NumberOf(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
 {
-    char* out = text.chars;
+    using N = NumberOfColumn;
     switch (column) {
     case kColNumber:
-        out = PutDecimal(out, p.index);
-        break;
+        return {N::Decimal, p.index};
     case kColIdleTime:
-        out += WriteTimeText(idleTimeUs, out);
-        break;
+        return {N::Time, idleTimeUs};
     case kColTimestamp:
-        out += WriteTimeText(PacketDisplayTime(p), out);
-        break;
+        return {N::Time, PacketDisplayTime(p)};
     case kColPacketLength:
-        out = PutDecimal(out, PacketLengthUs(p));
-        break;
+        return {N::Decimal, PacketLengthUs(p)};
     case kColChannel:
         // "CC%d" of the channel plus one, wrapping as an int does.
-        *out++ = 'C';
-        *out++ = 'C';
-        out = PutDecimal(out, int32_t(uint32_t(p.channel) + 1u));
-        break;
+        return {N::Channel, int32_t(uint32_t(p.channel) + 1u)};
     case kColMessageSize:
-        out = PutDecimal(out, p.msgByteCount);
-        break;
+        return {N::Decimal, p.msgByteCount};
     case kColCrc:
+        return {N::Crc, 0};
+    case kColEdges:
+        return {N::Decimal, p.edgeCount};
+    case kColPreambleLength:
+        return {N::Decimal, p.preambleLength};
+    default:
+        return {};
+    }
+}
+
+size_t DecimalLength(int64_t value)
+{
+    uint64_t m = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    size_t length = value < 0 ? 2 : 1;
+    for (; m >= 10; m /= 10)
+        ++length;
+    return length;
+}
+
+}  // namespace
+
+bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
+{
+    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    char* out = text.chars;
+    switch (number.kind) {
+    case NumberOfColumn::None:
+        return false;
+    case NumberOfColumn::Decimal:
+        out = PutDecimal(out, number.value);
+        break;
+    case NumberOfColumn::Time:
+        out += WriteTimeText(number.value, out);
+        break;
+    case NumberOfColumn::Channel:
+        *out++ = 'C';
+        *out++ = 'C';
+        out = PutDecimal(out, number.value);
+        break;
+    case NumberOfColumn::Crc:
         out += WriteCrcText(p, out);
         break;
-    case kColEdges:
-        out = PutDecimal(out, p.edgeCount);
-        break;
-    case kColPreambleLength:
-        out = PutDecimal(out, p.preambleLength);
-        break;
-    default:
-        return false;
     }
     text.size = size_t(out - text.chars);
     return true;
+}
+
+size_t NumberTextLongestPiece(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+{
+    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    switch (number.kind) {
+    case NumberOfColumn::None:
+        return 0;
+    case NumberOfColumn::Decimal:
+        return DecimalLength(number.value);
+    case NumberOfColumn::Time:
+        return TimeTextLongestPiece(number.value);
+    case NumberOfColumn::Channel:
+        return 2 + DecimalLength(number.value);
+    case NumberOfColumn::Crc:
+        return kCrcTextMax;
+    }
+    return 0;
 }
 
 bool AttachSupplySample(CCCPacket& packet)

@@ -47,6 +47,9 @@ struct ShortText {
 // without a formatted print or an allocation (ColumnText shows the same);
 // false for every other column. The column's condition is not tested.
 bool WriteNumberText(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs, ShortText& text);
+// For those columns, a length that no piece of the text between two spaces
+// exceeds, found without writing it; 0 for every other column.
+size_t NumberTextLongestPiece(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs);
 
 // The numeric key the list sorts the column by; -1 means no value.
 int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs = 0);

@@ -148,6 +148,17 @@ size_t WriteTimeText(int64_t microseconds, char* out)
     return size_t(out - start);
 }
 
+size_t TimeTextLongestPiece(int64_t microseconds)
+{
+    const uint64_t m = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
+    // "-59min" is the longest piece below an hour; the hours' piece is the
+    // sign, the digits and the "h".
+    size_t piece = 2;
+    for (uint64_t hours = m / kUsPerHour; hours != 0; hours /= 10)
+        ++piece;
+    return std::max(piece, size_t(6));
+}
+
 std::string TimeText(int64_t microseconds)
 {
     char text[kTimeTextMax];

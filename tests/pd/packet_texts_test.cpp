@@ -1,6 +1,7 @@
 // The shared packet texts: time, description dispatch and the dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -80,8 +81,17 @@ TEST(TimeText, AsThePrintfFormats)
         x = x * 6364136223846793005ull + 1442695040888963407ull;
         times.push_back(int64_t(x >> (i % 40)));
     }
-    for (int64_t t : times)
-        ASSERT_EQ(TimeText(t), printed(t)) << t;
+    for (int64_t t : times) {
+        const std::string text = TimeText(t);
+        ASSERT_EQ(text, printed(t)) << t;
+        size_t longest = 0;
+        for (size_t at = 0; at <= text.size();) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            longest = std::max(longest, end - at);
+            at = end + 1;
+        }
+        ASSERT_GE(TimeTextLongestPiece(t), longest) << text;
+    }
 }
 
 TEST(AvgUi, Tolerance)

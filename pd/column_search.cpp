@@ -203,6 +203,8 @@ ColumnSearch::Route ColumnSearch::RouteOf(int column)
         return Route::Bits;
     if (column == kColPayload)
         return Route::Symbols;
+    if (column == kColDescription || column == kColDataObjects)
+        return Route::MessageData;
     return column == kColMessageBytesAscii ? Route::Ascii : Route::Text;
 }
 
@@ -400,6 +402,14 @@ bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate,
     case Route::Ascii:
         return ContainsFolded(folded_, CountedMessageBytes(packet),
                               [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+    case Route::MessageData: {
+        // A message with neither data objects nor an extended header has no
+        // description and no data to show.
+        const uint16_t header = messageHeader(packet);
+        if (HeaderObjectCount(header) == 0 && !HeaderExtended(header))
+            return false;
+        break;
+    }
     case Route::Text:
         break;
     }

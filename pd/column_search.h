@@ -41,7 +41,7 @@ public:
     int FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs) const;
 
 private:
-    enum class Route : uint8_t { Keyed, Reading, Number, Bits, Symbols, Ascii, Text };
+    enum class Route : uint8_t { Keyed, Reading, Number, Bits, Symbols, Ascii, MessageData, Text };
     struct Candidate {
         ColumnId column;
         ColumnCondition condition;

@@ -4,6 +4,7 @@ namespace kovaro {
 namespace {
 
 constexpr char kDeviceOption[] = "--device";
+constexpr char kNewWindowOption[] = "--new-window";
 
 }  // namespace
 
@@ -19,6 +20,8 @@ AppCommandLine ParseAppCommandLine(const std::vector<std::string>& arguments)
                 return line;
             }
             line.device = arguments[++i];
+        } else if (a == kNewWindowOption) {
+            line.newWindow = true;
         } else if (a.rfind(withValue, 0) == 0) {
             line.device = a.substr(withValue.size());
         } else if (!a.empty() && a[0] == '-') {

@@ -134,6 +134,8 @@ void WindowBlock::SetListFont(const FontDescription& font)
 void ApplyDecodeSettings(const AppSettings& settings, CCaptureStore& store)
 {
     store.SetRecovery(settings.decodeRecovery);
+    store.ApplyLimits(settings.recordMaxPdPacketCount, settings.recordMaxVbusInfoCount, settings.recordPdPacketAutoRemove,
+                      settings.recordVbusInfoAutoRemove);
 }
 
 bool IsSamplingInterval(int32_t ms)

@@ -103,8 +103,10 @@ std::string ColumnInfoKey(int columnId);
 
 class CCaptureStore;
 
-// Hands the settings that change how packets are decoded to the store; it
-// must run before the store reads a file, since a packet is decoded once.
+// Hands the settings that change how packets are decoded and how many are
+// kept to the store; it must run before the store reads a file, since a
+// packet is decoded once and an opened file is held to the record limits
+// (auto-remove keeping the newest) as a recording is.
 void ApplyDecodeSettings(const AppSettings& settings, CCaptureStore& store);
 
 class SettingsStore {

@@ -1,6 +1,7 @@
 // Opening record files: a traffic-heavy and an idle-heavy simulated capture.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,13 +16,16 @@ namespace {
 constexpr uint64_t kFileBytes = 64u << 20;
 
 
+// What the C library's allocator takes for a block of `bytes`: an 8-byte
+// header, 16-byte steps and 32 bytes at least.
+size_t HeapBytes(size_t bytes) { return bytes ? std::max<size_t>(32, (bytes + 8 + 15) / 16 * 16) : 0; }
+
 size_t PacketBytes(const CCCPacket& p)
 {
-    constexpr size_t kAllocationOverhead = 16;
-    size_t bytes = sizeof(CCCPacket) + sizeof(void*) + kAllocationOverhead;
-    for (size_t capacity : {p.bits.capacity(), p.symbols.capacity(), p.edges.capacity() * sizeof(EdgeEntry)})
-        if (capacity)
-            bytes += capacity + kAllocationOverhead;
+    size_t bytes = HeapBytes(sizeof(CCCPacket)) + sizeof(void*);
+    for (size_t capacity : {p.bits.capacity(), p.symbols.capacity(), p.msgBytes.capacity(),
+                            p.edges.capacity() * sizeof(EdgeEntry)})
+        bytes += HeapBytes(capacity);
     return bytes;
 }
 

@@ -60,9 +60,10 @@ ExtractResult BitExtractor::Finish(CCCPacket& packet)
 
 void BitExtractor::Locate(CCCPacket& packet) const
 {
-    FindPreamble(packet);
+    // The bits as extracted, one to a byte, before the packet packs them.
+    FindPreamble(packet, bitScratch_.data());
     if (packet.preambleFound)
-        MeasureUnitInterval(packet);
+        MeasureUnitInterval(packet, bitScratch_.data());
 }
 
 bool BitExtractor::PairAndEmit(CCCPacket& packet)
@@ -212,7 +213,7 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
     }
     const int32_t halves = int32_t(2 * ones + loneHalf);
     packet.bits.assign(bits, bits + count);
-    std::array<int32_t, 5> counts{};
+    PulseClassCounts counts{};
     counts[first] = 1;
     counts[kPulseHalf] += halves;
     counts[kPulseFull] += n - 1 - halves;
@@ -346,9 +347,8 @@ bool BitExtractor::Emit(CCCPacket& packet)
     return ok;
 }
 
-void BitExtractor::FindPreamble(CCCPacket& packet)
+void BitExtractor::FindPreamble(CCCPacket& packet, const uint8_t* bits)
 {
-    const uint8_t* bits = packet.bits.data();
     const int n = packet.bitCount;
     // The alternating run so far is [start, i); it is a preamble once it
     // holds 61 bits, that is 60 alternations.
@@ -375,7 +375,7 @@ void BitExtractor::FindPreamble(CCCPacket& packet)
     packet.preambleLength = packet.firstDataBit - packet.preambleStart;
 }
 
-void BitExtractor::MeasureUnitInterval(CCCPacket& packet) const
+void BitExtractor::MeasureUnitInterval(CCCPacket& packet, const uint8_t* bits) const
 {
     // The widths from the pulse of bit preambleStart + 1 up to the pulse of
     // bit firstDataBit, which must exist. After the lead pulses a 0 bit is
@@ -384,7 +384,6 @@ void BitExtractor::MeasureUnitInterval(CCCPacket& packet) const
     const int to = packet.firstDataBit;
     if (to >= packet.bitCount)
         return;
-    const uint8_t* bits = packet.bits.data();
     int pulse = leadPulses_;
     for (int k = 0; k < from; ++k)
         pulse += 1 + bits[k];

@@ -37,8 +37,9 @@ public:
 
     // The half unit interval in ticks, estimated from the preamble's widths.
     static float HalfIntervalTicks(const CCCPacket& packet);
-    // Locates the preamble in the packet's bits and the first bit after it.
-    static void FindPreamble(CCCPacket& packet);
+    // Locates the preamble in the packet's bits (`bits`, one to a byte) and
+    // the first bit after it.
+    static void FindPreamble(CCCPacket& packet, const uint8_t* bits);
 
 private:
     // Pulse classes by width, each distinct width worked out once: widths
@@ -81,7 +82,7 @@ private:
     bool TrialSearch(CCCPacket& packet);
     bool Trial(CCCPacket& packet, uint8_t mode);
     bool Emit(CCCPacket& packet);
-    void MeasureUnitInterval(CCCPacket& packet) const;
+    void MeasureUnitInterval(CCCPacket& packet, const uint8_t* bits) const;
 
     // Reused between packets so that decoding does not allocate per packet.
     std::vector<uint8_t> bitScratch_;

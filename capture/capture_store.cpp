@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <new>
 
 #include "capture/block.h"
 #include "capture/record_file_writer.h"
@@ -96,6 +97,8 @@ void CCaptureStore::Clear()
     markerAPacket = nullptr;
     markerBPacket = nullptr;
     packets_.clear();
+    droppedPackets_ = 0;
+    earliestPacketTime_.reset();
 
     statistics_ = CaptureStatistics();
     markerTimes_ = MarkerTimes();
@@ -106,6 +109,7 @@ void CCaptureStore::Clear()
     vbusFull = false;
     pdFull = false;
     unusableBlocks_ = 0;
+    outOfMemory_ = false;
     if (status_)
         status_->EndWaitCursor();
 }
@@ -122,6 +126,10 @@ bool CCaptureStore::Load(const std::string& path)
         bool reachedEnd = false;
         while (DecodeStep(reachedEnd) && !reachedEnd) {
         }
+        // Auto-remove holds at the end as between chunks, for a file of less
+        // than one chunk too; being full is found at the next step, as while
+        // recording.
+        TrimToLimits();
     }
     timeOrigin_ = fileOrigin_;
     ApplyFileMarkers();
@@ -136,8 +144,15 @@ bool CCaptureStore::Load(const std::string& path)
     return readable;
 }
 
+std::string CCaptureStore::OutOfMemoryText() const
+{
+    return Format("not enough memory to load more than %llu packets", static_cast<unsigned long long>(packets_.size()));
+}
+
 std::string CCaptureStore::DecodeSummary() const
 {
+    if (outOfMemory_)
+        return "Decode stopped: " + OutOfMemoryText() + ".";
     const uint64_t unusable = UnusableBlocks();
     if (unusable == 0)
         return "Decode completed.";
@@ -148,7 +163,13 @@ std::string CCaptureStore::DecodeSummary() const
 
 void CCaptureStore::ApplyFileMarkers()
 {
-    std::vector<uint64_t> listTimes = listMarkerTimes_;
+    std::vector<uint64_t> listTimes;
+    try {
+        listTimes = listMarkerTimes_;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        return;
+    }
     std::sort(listTimes.begin(), listTimes.end());
     for (auto& p : packets_) {
         if (markerTimes_.markerA && p->relTimeUs == *markerTimes_.markerA)
@@ -164,6 +185,8 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
 {
     std::lock_guard guard(lock_);
     reachedEnd = true;
+    if (outOfMemory_)
+        return false;
     SharedReadFile file(path_);
     if (!file.IsOpen())
         return false;
@@ -173,12 +196,37 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
     if (!recording_)
         ShowStatus(Format("Decoding... %d%%", int(decodePos_ * 100 / *length)));
 
-    const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
-    if (readBuffer_.size() < want)
-        readBuffer_.resize(want);
-    const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
-    reachedEnd = got < kDecodeChunkBytes;
+    // Every container of the store grows with strong exception safety, so
+    // running out of memory mid-chunk leaves whole samples and packets; the
+    // packets still open are given up with the rest of the file.
+    try {
+        const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+        if (readBuffer_.size() < want)
+            readBuffer_.resize(want);
+        const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
+        reachedEnd = got < kDecodeChunkBytes;
+        if (!HeadroomLeft())
+            throw std::bad_alloc();
+        DecodeChunk(got);
+        return got >= kBlockSize;
+    } catch (const std::bad_alloc&) {
+        outOfMemory_ = true;
+        reachedEnd = true;
+        std::vector<uint8_t>().swap(readBuffer_);
+        ShowStatus(DecodeSummary());
+        return false;
+    }
+}
 
+bool CCaptureStore::HeadroomLeft() const
+{
+    // Taken and given back untouched: the address space is what is asked for.
+    const size_t bytes = kHeadroomBytes + (packets_.size() + samples_.size()) * kHeadroomBytesPerRecord;
+    return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes]) != nullptr;
+}
+
+void CCaptureStore::DecodeChunk(size_t got)
+{
     AutoRemove();
 
     // Samples first, so that a packet can take its supply snapshot from a
@@ -199,7 +247,6 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
             edges_.ProcessBlock(block, decodePos_ + k * kBlockSize);
     }
     decodePos_ += blocks * kBlockSize;
-    return blocks > 0;
 }
 
 void CCaptureStore::DecodeNew()
@@ -321,6 +368,7 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
 
 void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
 {
+    earliestPacketTime_ = std::min(earliestPacketTime_.value_or(packet->relTimeUs), packet->relTimeUs);
     if (packets_.empty() || packets_.back()->relTimeUs <= packet->relTimeUs) {
         packet->index = int32_t(packets_.size());
         packets_.push_back(std::move(packet));
@@ -336,20 +384,25 @@ void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
 
 void CCaptureStore::AutoRemove()
 {
+    TrimToLimits();
+    if (!pdAutoRemove_ && packets_.size() > size_t(std::max(maxPdCount_, 0)))
+        pdFull = true;
+    if (!vbusAutoRemove_ && samples_.size() > size_t(std::max(maxVbusCount_, 0)))
+        vbusFull = true;
+}
+
+void CCaptureStore::TrimToLimits()
+{
     const size_t maxPd = size_t(std::max(maxPdCount_, 0));
     if (pdAutoRemove_ && double(packets_.size()) > double(maxPd) * 1.1) {
         removedOld = true;
         RemoveOldestPackets(packets_.size() - maxPd);
-    } else if (!pdAutoRemove_ && packets_.size() > maxPd) {
-        pdFull = true;
     }
     const size_t maxVbus = size_t(std::max(maxVbusCount_, 0));
     if (vbusAutoRemove_ && double(samples_.size()) > double(maxVbus) * 1.1) {
         droppedSamples_ += samples_.size() - maxVbus;
         samples_.erase_front(samples_.size() - maxVbus);
     }
-    else if (!vbusAutoRemove_ && samples_.size() > maxVbus)
-        vbusFull = true;
 }
 
 void CCaptureStore::RemoveOldestPackets(size_t count)
@@ -371,6 +424,7 @@ void CCaptureStore::RemoveOldestPackets(size_t count)
         tracker_.Forget(*gone);
     }
     packets_.erase(packets_.begin(), packets_.begin() + ptrdiff_t(count));
+    droppedPackets_ += count;
     for (size_t i = 0; i < packets_.size(); ++i)
         packets_[i]->index = int32_t(i);
 }

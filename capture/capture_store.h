@@ -61,6 +61,11 @@ public:
     uint64_t SampleGeneration() const { return sampleGeneration_; }
     uint64_t DroppedSampleCount() const { return droppedSamples_; }
     size_t PacketCount() const { return packets_.size(); }
+    // Packets auto-remove took since the last clear, and the earliest
+    // relTimeUs of any packet since then: a reader that only follows the
+    // counts keeps a few packets resident and still knows the whole file.
+    uint64_t DroppedPacketCount() const { return droppedPackets_; }
+    std::optional<uint64_t> EarliestPacketTime() const { return earliestPacketTime_; }
     const CVbusInfo* SampleAt(size_t i) const { return i < samples_.size() ? &samples_[i] : nullptr; }
     const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i].get() : nullptr; }
     CCCPacket* PacketAt(size_t i) { return i < packets_.size() ? packets_[i].get() : nullptr; }
@@ -107,8 +112,14 @@ public:
     // incomplete last block of a file read whole.
     uint64_t UnusableBlocks() const { return unusableBlocks_ + edges_.UnusableBlocks(); }
     // What the status bar says once a file was read: "Decode completed.",
-    // followed by the count of unusable blocks when there are any.
+    // followed by the count of unusable blocks when there are any, or that
+    // memory ran out.
     std::string DecodeSummary() const;
+    // Decoding ran out of memory: the store keeps what it had read, whole,
+    // and reads no further until it is cleared.
+    bool OutOfMemory() const { return outOfMemory_; }
+    // "not enough memory to load more than N packets", N the packets kept.
+    std::string OutOfMemoryText() const;
 
     const CCCPacket* markerAPacket = nullptr;
     const CCCPacket* markerBPacket = nullptr;
@@ -117,6 +128,14 @@ public:
     bool pdFull = false;
 
 private:
+    // Room that must stay free beside what the store holds, or the load
+    // stops as out of memory: the views keep a row per packet and the graph
+    // an envelope over the samples, and a load that took the last byte
+    // would leave them none.
+    static constexpr size_t kHeadroomBytes = 16u << 20;
+    static constexpr size_t kHeadroomBytesPerRecord = 32;
+    bool HeadroomLeft() const;
+    void DecodeChunk(size_t got);
     bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
     void DecodePacket(CCCPacket& packet);
     void TakeSupplySnapshot(CCCPacket& packet) const;
@@ -124,6 +143,7 @@ private:
     void ApplyInfoBlock(const uint8_t* block);
     void AddSamples(const uint8_t* block, uint64_t fileOffset);
     void AutoRemove();
+    void TrimToLimits();
     void RemoveOldestPackets(size_t count);
     void ApplyFileMarkers();
     void ShowStatus(const std::string& text) const;
@@ -139,6 +159,8 @@ private:
     uint64_t sampleGeneration_ = 0;
     uint64_t droppedSamples_ = 0;
     std::vector<std::unique_ptr<CCCPacket>> packets_;
+    uint64_t droppedPackets_ = 0;
+    std::optional<uint64_t> earliestPacketTime_;
     std::optional<uint64_t> firstSampleTime_;
     uint64_t lastSampleTime_ = 0;
     TimeStampExtender sampleClock_;
@@ -156,6 +178,7 @@ private:
     int32_t maxPdCount_ = kDefaultMaxPdCount;
     bool recording_ = false;
     uint64_t unusableBlocks_ = 0;
+    bool outOfMemory_ = false;
     std::vector<uint8_t> readBuffer_;
     std::vector<std::function<void(int64_t)>> originListeners_;
 };

@@ -23,7 +23,7 @@ void CCCPacket::ResetDecoded()
     sopSymbols = {0xFE, 0xFE, 0xFE, 0xFE};
     orderedSet = kOsNone;
 
-    msgBytes = {};
+    msgBytes.clear();
     msgByteCount = 0;
     bytesValid = false;
     crcReceived = 0;

@@ -6,17 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "capture/compact_bytes.h"
 #include "capture/edge_buffer.h"
+#include "capture/message_bytes.h"
+#include "capture/packed_bits.h"
 
 namespace kovaro {
 
 class CCaptureStore;
 
-// 2-byte header, 2-byte extended header, 260 data bytes and the 4-byte CRC.
-inline constexpr int kMaxMsgBytes = 268;
-
 // Ordered sets of a packet.
-enum OrderedSet : uint32_t {
+enum OrderedSet : uint8_t {
     kOsNone = 0,
     kOsSop = 1,
     kOsSopPrime = 2,
@@ -29,6 +29,12 @@ enum OrderedSet : uint32_t {
     kOsUnknown = 255,
 };
 
+// Pulses per class (PulseClass, glitch to too long); at most kMaxEdgeEntries.
+using PulseClassCounts = std::array<int16_t, 5>;
+
+// Fields are grouped by size, widest first, so that a store of millions of
+// packets pays for no padding; counts are as wide as their bounds need
+// (kMaxEdgeEntries pulses, kMaxMsgBytes bytes).
 struct CCCPacket {
     // Placement and identity
     const CCaptureStore* store = nullptr;
@@ -41,8 +47,6 @@ struct CCCPacket {
     // The edge block whose idle gap (or lost-block break) ended the packet;
     // a reader must see it to hand the packet over.
     uint64_t closeBlockOffset = 0;
-    int32_t index = -1;
-    bool marked = false;
 
     // Time
     uint64_t startTimeAbs = 0;
@@ -52,8 +56,29 @@ struct CCCPacket {
     // the microseconds of startTimeAbs.
     uint64_t startTick = 0;
 
+    // The containers' tail padding holds the four-byte field after each
+    // (no_unique_address lets it): a saving of 16 bytes on every packet.
+    // Edge capture; released once the packet is decoded
+    [[no_unique_address]] EdgeBuffer edges;
+    int32_t index = -1;
+    // Bits, symbols and message
+    [[no_unique_address]] PackedBits bits;
+    int32_t bitCount = 0;
+    [[no_unique_address]] CompactBytes symbols;  // one 4b5b code per byte
+    int32_t symbolCount = 0;
+    [[no_unique_address]] MessageBytes msgBytes;
+    int32_t msgByteCount = 0;
+    // Message-sequence annotations
+    const CCCPacket* requestedCaps = nullptr;
+    // Shared by every chunk of one reassembled message, so that deleting the
+    // chunk that started it never leaves the later chunks pointing at nothing.
+    std::shared_ptr<std::vector<uint8_t>> extBuffer;
+
+    int32_t widthSum = 0;
+    float avgUiUs = 0.0f;
+    uint32_t crcReceived = 0;
+
     // Supply snapshot
-    bool hasVbusInfo = false;
     uint16_t vbusMv = 0;
     int16_t vbusMa = 0;
     uint16_t cc1Mv = 0;
@@ -61,52 +86,32 @@ struct CCCPacket {
     int16_t cc1Ma = 0;
     int16_t cc2Ma = 0;
 
-    // Edge capture; released once the packet is decoded
-    int32_t channel = 0;
-    int32_t tickDivisor = 20;
-    int32_t edgeCount = 0;
-    EdgeBuffer edges;
+    int16_t tickDivisor = 20;
+    int16_t edgeCount = 0;
+    PulseClassCounts classCount{};
+    int16_t repairedCount = 0;
+    int16_t preambleStart = -1;
+    int16_t preambleLength = 0;
+    int16_t firstDataBit = -1;
+    int16_t eopPos = -1;
+    uint16_t extTotalSize = 0;
+    uint16_t extChunkOffset = 0;
+    int16_t extChunkLength = 0;
 
-    // Bit extraction
-    int32_t widthSum = 0;
-    std::array<int32_t, 5> classCount{};
-    int32_t repairedCount = 0;
+    std::array<uint8_t, 4> sopSymbols{0xFE, 0xFE, 0xFE, 0xFE};
+    int8_t channel = 0;
+    uint8_t orderedSet = kOsNone;
+    uint8_t senderSide = 0;
+    bool marked = false;
+    bool hasVbusInfo = false;
     // The bits come from the second reading for damaged pulse trains, not
     // from the plain one (which found no valid message in them).
     bool recovered = false;
-    std::vector<uint8_t> bits;  // one byte (0 or 1) per bit
-    int32_t bitCount = 0;
     bool preambleFound = false;
-    int32_t preambleStart = -1;
-    int32_t preambleLength = 0;
-    int32_t firstDataBit = -1;
-    float avgUiUs = 0.0f;
-
-    // Symbols and ordered set
-    std::vector<uint8_t> symbols;
-    int32_t symbolCount = 0;
-    int32_t eopPos = -1;
     bool eopFound = false;
-    std::array<uint8_t, 4> sopSymbols{0xFE, 0xFE, 0xFE, 0xFE};
-    uint32_t orderedSet = kOsNone;
-
-    // Message bytes
-    std::array<uint8_t, kMaxMsgBytes> msgBytes{};
-    int32_t msgByteCount = 0;
     bool bytesValid = false;
-    uint32_t crcReceived = 0;
     bool crcGood = false;
-
-    // Message-sequence annotations
-    uint32_t senderSide = 0;
-    const CCCPacket* requestedCaps = nullptr;
     bool extOwnsBuffer = false;
-    // Shared by every chunk of one reassembled message, so that deleting the
-    // chunk that started it never leaves the later chunks pointing at nothing.
-    std::shared_ptr<std::vector<uint8_t>> extBuffer;
-    uint32_t extTotalSize = 0;
-    uint32_t extChunkOffset = 0;
-    int32_t extChunkLength = 0;
 
     // Resets everything that bit extraction, message decoding and sequence
     // tracking fill, so a packet can be decoded afresh.

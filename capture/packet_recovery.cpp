@@ -105,7 +105,7 @@ bool PacketRecovery::TryReading(const CCCPacket& packet, const Timing& timing, R
     if (!(this->*read)(packet, timing))
         return false;
     EmitBits();
-    BitExtractor::FindPreamble(reading_);
+    BitExtractor::FindPreamble(reading_, bits_.data());
     if (!reading_.preambleFound)
         return false;
     MeasureUnitInterval(packet);
@@ -254,7 +254,7 @@ bool PacketRecovery::ReadBest(const CCCPacket& packet, const Timing& timing)
 void PacketRecovery::EmitBits()
 {
     reading_.ResetDecoded();
-    std::vector<uint8_t>& bits = reading_.bits;
+    std::vector<uint8_t>& bits = bits_;
     bits.resize(steps_.size());
     bitPulse_.resize(steps_.size() + 1);
     size_t count = 0;
@@ -268,6 +268,7 @@ void PacketRecovery::EmitBits()
         waiting = !ends;
     }
     bits.resize(count);
+    reading_.bits.assign(bits.data(), bits.data() + count);
     reading_.bitCount = int32_t(count);
 }
 
@@ -347,15 +348,14 @@ void PacketRecovery::Adopt(CCCPacket& packet)
 {
     packet.repairedCount = RepairedPulses(packet);
     packet.recovered = true;
-    // Copies of their own size: the reading's buffers grew as it went.
-    packet.bits = std::vector<uint8_t>(reading_.bits);
+    packet.bits = reading_.bits;
     packet.bitCount = reading_.bitCount;
     packet.preambleFound = reading_.preambleFound;
     packet.preambleStart = reading_.preambleStart;
     packet.preambleLength = reading_.preambleLength;
     packet.firstDataBit = reading_.firstDataBit;
     packet.avgUiUs = reading_.avgUiUs;
-    packet.symbols = std::vector<uint8_t>(reading_.symbols);
+    packet.symbols = reading_.symbols;
     packet.symbolCount = reading_.symbolCount;
     packet.eopPos = reading_.eopPos;
     packet.eopFound = reading_.eopFound;

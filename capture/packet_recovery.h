@@ -80,6 +80,7 @@ private:
     std::vector<uint8_t> howM_;
     std::vector<Step> steps_;
     std::vector<uint16_t> bitPulse_;  // first pulse of each bit
+    std::vector<uint8_t> bits_;       // the reading's bits, one to a byte
     CCCPacket reading_;
 };
 

@@ -75,19 +75,22 @@ void PrintHeader(const RecordFileSummary& s, uint64_t wholeBlockBytes)
         Line("stream bytes", std::to_string(*s.streamByteCount));
 }
 
+constexpr int32_t kResidentPackets = 4096;
+constexpr int32_t kResidentSamples = 65536;
+
 void PrintCapture(const CCaptureStore& store)
 {
     static const char* const kRatioNames[kCalCount] = {"cal VBUS voltage", "cal CC1 voltage", "cal CC2 voltage",
                                                        "cal VBUS current", "cal CC1 current", "cal CC2 current"};
     for (int i = 0; i < kCalCount; ++i)
         Line(kRatioNames[i], Format("%d ppm", store.CalibrationRatios()[size_t(i)]));
-    Line("samples", std::to_string(store.SampleCount()));
-    Line("packets", std::to_string(store.PacketCount()));
+    Line("samples", std::to_string(store.SampleCount() + store.DroppedSampleCount()));
+    Line("packets", std::to_string(store.PacketCount() + store.DroppedPacketCount()));
     Line("unusable blocks", std::to_string(store.UnusableBlocks()));
     if (store.SampleCount())
         Line("sample span us", std::to_string(store.SampleAt(store.SampleCount() - 1)->relTimeUs));
     if (store.PacketCount())
-        Line("packet span us", Format("%llu .. %llu", static_cast<unsigned long long>(store.PacketAt(0)->relTimeUs),
+        Line("packet span us", Format("%llu .. %llu", static_cast<unsigned long long>(*store.EarliestPacketTime()),
                                       static_cast<unsigned long long>(store.PacketAt(store.PacketCount() - 1)->relTimeUs)));
 
     const CaptureStatistics& st = store.Statistics();
@@ -132,6 +135,10 @@ int RunInfo(const std::string& path)
 {
     TerminalStatus status;
     CCaptureStore store(&status);
+    // The summary needs counts and statistics, which grow as packets and
+    // samples arrive, and the newest ones: the oldest go as the file is read,
+    // so that a file of any size takes a few megabytes.
+    store.ApplyLimits(kResidentPackets, kResidentSamples, true, true);
     if (!LoadRecordFile(store, path))
         return 1;
     std::error_code error;

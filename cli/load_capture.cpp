@@ -24,6 +24,10 @@ bool LoadCapture(CCaptureStore& store, const std::string& path)
         ReportUnreadable(path, reason.empty() ? "read error" : reason);
         return false;
     }
+    if (store.OutOfMemory()) {
+        std::fprintf(stderr, "kovaro-cli: '%s': %s\n", path.c_str(), store.OutOfMemoryText().c_str());
+        return false;
+    }
     return true;
 }
 

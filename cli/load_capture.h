@@ -10,7 +10,7 @@ namespace kovaro::cli {
 void SetStrictDecoding(bool strict);
 
 // Loads a record file into the store; prints one clear error line on stderr
-// and returns false when the file cannot be read.
+// and returns false when the file cannot be read or does not fit in memory.
 bool LoadCapture(CCaptureStore& store, const std::string& path);
 
 // LoadCapture, and also refused (with its line) when the file holds not one

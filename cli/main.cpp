@@ -3,11 +3,13 @@
 
 #include <cstdio>
 #include <map>
+#include <new>
 #include <string>
 
 #include "commands.h"
 #include "load_capture.h"
 #include "number_options.h"
+#include "remote_command.h"
 #include "sim/scenario.h"
 
 int main(int argc, char** argv)
@@ -153,6 +155,9 @@ int main(int argc, char** argv)
     importCommand->add_option("--cc1", importOptions.cc1, "channel that carries CC1 (default: CC1, or BMC traffic)");
     importCommand->add_option("--cc2", importOptions.cc2, "channel that carries CC2 (default: CC2, or BMC traffic)");
 
+    RemoteOptions remoteOptions;
+    CLI::App* remote = AddRemoteCommand(app, remoteOptions);
+
 #ifdef KOVARO_CLI_PLOT
     PlotOptions plotOptions;
     CLI::App* plot = app.add_subcommand("plot", "Draw the voltage, current and wattage graph of a record file as a PNG");
@@ -172,36 +177,48 @@ int main(int argc, char** argv)
 
     CLI11_PARSE(app, argc, argv);
     SetStrictDecoding(strict);
-    if (*importCommand)
-        return RunImport(importOptions);
+    // A store reports running out of memory itself; anything else that does
+    // (output of a huge capture) ends the command with a message, not an abort.
+    const auto run = [&]() -> int {
+        if (*remote)
+            return RunRemote(remoteOptions);
+        if (*importCommand)
+            return RunImport(importOptions);
 #ifdef KOVARO_CLI_PLOT
-    if (*plot)
-        return RunPlot(plotOptions);
+        if (*plot)
+            return RunPlot(plotOptions);
 #endif
-    if (*devices)
-        return RunDevices();
-    if (*record)
-        return RunRecord(rec);
-    if (*exportCommand)
-        return RunExport(exportOptions);
-    if (*stitch)
-        return RunStitch(stitchOptions);
-    if (*simulate)
-        return RunSimulate(sim);
-    if (*decode)
-        return RunDecode(decodePath, decodeOptions);
-    if (*info)
-        return RunInfo(infoPath);
-    if (*find)
-        return RunFind(findOptions);
-    if (*fields) {
-        if (dumpTables)
-            return RunFieldsDumpTables();
-        if (fieldsPath.empty() || packetOption->count() == 0) {
-            std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
-            return 1;
+        if (*devices)
+            return RunDevices();
+        if (*record)
+            return RunRecord(rec);
+        if (*exportCommand)
+            return RunExport(exportOptions);
+        if (*stitch)
+            return RunStitch(stitchOptions);
+        if (*simulate)
+            return RunSimulate(sim);
+        if (*decode)
+            return RunDecode(decodePath, decodeOptions);
+        if (*info)
+            return RunInfo(infoPath);
+        if (*find)
+            return RunFind(findOptions);
+        if (*fields) {
+            if (dumpTables)
+                return RunFieldsDumpTables();
+            if (fieldsPath.empty() || packetOption->count() == 0) {
+                std::fprintf(stderr, "kovaro-cli: fields needs FILE and --packet N, or --dump-tables\n");
+                return 1;
+            }
+            return RunFields(fieldsPath, fieldsPacket, fieldsNode);
         }
-        return RunFields(fieldsPath, fieldsPacket, fieldsNode);
+        return 1;
+    };
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "kovaro-cli: not enough memory\n");
+        return 1;
     }
-    return 1;
 }

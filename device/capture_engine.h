@@ -31,6 +31,8 @@ public:
     // What another program handed over for the next recording; empty for none.
     void SetHandedOverFileName(std::string name) { handedOverName_ = std::move(name); }
     void SetHandedOverFolder(std::string folder) { handedOverFolder_ = std::move(folder); }
+    const std::string& HandedOverFileName() const { return handedOverName_; }
+    const std::string& HandedOverFolder() const { return handedOverFolder_; }
 
     bool RecordingRunning() const;
     bool CanRun() const;

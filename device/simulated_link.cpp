@@ -91,8 +91,12 @@ bool SimulatedLink::DeviceDescriptorReadable()
 
 bool SimulatedLink::WriteCommand(std::span<const uint8_t> packet)
 {
-    std::lock_guard guard(mutex_);
-    return plugged_ && opened_ && source_->Command(packet);
+    {
+        std::lock_guard guard(mutex_);
+        if (!plugged_ || !opened_)
+            return false;
+    }
+    return source_->Command(packet);
 }
 
 size_t SimulatedLink::WaitForNothing(std::unique_lock<std::mutex>& lock, bool untilAllowed)
@@ -114,7 +118,11 @@ size_t SimulatedLink::ReadStream(std::span<uint8_t> buffer)
     if (delivered_ >= limit_)
         return WaitForNothing(lock, true);
     const uint64_t allowed = std::min<uint64_t>(buffer.size(), limit_ - delivered_) / kBlockSize * kBlockSize;
+    // Only this thread reads and counts deliveries, so the count stays
+    // right while the state lock is free.
+    lock.unlock();
     const size_t n = source_->Read(buffer.first(size_t(allowed)));
+    lock.lock();
     if (n == 0)
         return WaitForNothing(lock, false);
     delivered_ += n;

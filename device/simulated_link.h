@@ -53,10 +53,12 @@ private:
     // delivery limit is raised when that is what held it back.
     size_t WaitForNothing(std::unique_lock<std::mutex>& lock, bool untilAllowed);
 
-    // The analyzer serialises its stream and its command handling itself;
-    // this lock stands in for that.
+    // The plug and open state and the delivery counts. Held only briefly:
+    // the user-interface thread polls them while the reader reads.
     mutable std::mutex mutex_;
     std::condition_variable wake_;
+    // The source serialises its stream and its commands itself, as the
+    // analyzer does, so a command never waits behind a real-time read.
     std::unique_ptr<sim::StreamSource> source_;
     SimulatedDevice device_;
     bool plugged_ = true;

@@ -182,12 +182,12 @@ bool Labelled(int32_t v, const ValueSteps& steps) { return v == 0 || (steps.labe
 
 // Lines across the plot: the zero line 2 pixels wide, the others 1. Lines
 // outside the clip are left out, which the clip would hide anyway.
-void GridLine(GraphPainter& painter, const GraphGeometry& g, int32_t y, int32_t top, int32_t bottom, bool zero,
+void GridLine(GraphPainter& painter, const GraphGeometry& g, int64_t y, int32_t top, int32_t bottom, bool zero,
               Colour colour)
 {
     if (y < top - 2 || y > bottom + 2)
         return;
-    painter.Line({g.plotLeft, y}, {g.PlotRight(), y}, colour, zero ? 2 : 1);
+    painter.Line({g.plotLeft, int32_t(y)}, {g.PlotRight(), int32_t(y)}, colour, zero ? 2 : 1);
 }
 
 // Current and wattage: lines and labels on both sides of the zero line.
@@ -207,22 +207,25 @@ void PaintSignedGrid(GraphPainter& painter, const GraphViewState& state, const G
     const PixelPoint labelAt{current ? g.PlotRight() + 1 : g.plotLeft - 1, 0};
     const TextAnchor how = current ? TextAnchor::LeftBaseline : TextAnchor::RightBaseline;
     for (int32_t v = 0; v <= steps.limit; v += steps.minor) {
-        int32_t d = TruncPixel(double(float(v) * scale));
+        // At the largest value zoom a line lies far beyond any pixel: the
+        // distances are taken in 64 bits and only near ones are drawn.
+        int64_t d = TruncPixel(double(float(v) * scale));
         if (state.invertCurrentAxis)
             d = -d;
+        const int64_t above = zero - d, below = zero + d;
         const bool labelled = Labelled(v, steps);
         if (every || labelled) {
-            GridLine(painter, g, zero - d, top, bottom, v == 0, axis);
+            GridLine(painter, g, above, top, bottom, v == 0, axis);
             if (v != 0)
-                GridLine(painter, g, zero + d, top, bottom, false, axis);
+                GridLine(painter, g, below, top, bottom, false, axis);
         }
         if (!labelled)
             continue;
         const std::string label = ValueLabel(graph, v, steps);
-        if (zero - d >= top - 200 && zero - d <= bottom + 200)
-            painter.Text({labelAt.x, zero - d}, how, label, text, settings.Of(GraphColour::Graph));
-        if (v > 0 && zero + d >= top - 200 && zero + d <= bottom + 200)
-            painter.Text({labelAt.x, zero + d}, how, "-" + label, text, settings.Of(GraphColour::Graph));
+        if (above >= top - 200 && above <= bottom + 200)
+            painter.Text({labelAt.x, int32_t(above)}, how, label, text, settings.Of(GraphColour::Graph));
+        if (v > 0 && below >= top - 200 && below <= bottom + 200)
+            painter.Text({labelAt.x, int32_t(below)}, how, "-" + label, text, settings.Of(GraphColour::Graph));
     }
 }
 
@@ -239,12 +242,12 @@ void PaintVoltageGrid(GraphPainter& painter, const GraphViewState& state, const 
         const int32_t d = TruncPixel(double(float(v) * state.voltScale));
         if (int64_t(d) + state.voltOffset > g.plotHeight)
             break;
-        const int32_t y = g.voltZeroY - d;
+        const int64_t y = int64_t(g.voltZeroY) - d;
         const bool labelled = Labelled(v, steps);
         if (every || labelled)
             GridLine(painter, g, y, g.voltTop, g.voltBottom, v == 0, axis);
-        if (labelled)
-            painter.Text({g.plotLeft - 1, y}, TextAnchor::RightBaseline, ValueLabel(ValueGraph::Voltage, v, steps),
+        if (labelled && y >= g.voltTop - 200 && y <= g.voltBottom + 200)
+            painter.Text({g.plotLeft - 1, int32_t(y)}, TextAnchor::RightBaseline, ValueLabel(ValueGraph::Voltage, v, steps),
                          axis, settings.Of(GraphColour::Graph));
     }
 }

@@ -1,6 +1,7 @@
 #include "pd/message_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "capture/little_endian.h"
@@ -23,7 +24,7 @@ constexpr uint32_t kCrcNotRead = 0xFFFFFFFFu;
 bool AssembleMessage(CCCPacket& packet)
 {
     // Start clean so that a packet decoded a second time keeps nothing stale.
-    packet.msgBytes.fill(0);
+    packet.msgBytes.clear();
     packet.msgByteCount = 0;
     packet.bytesValid = false;
     packet.crcReceived = 0;
@@ -38,34 +39,34 @@ bool AssembleMessage(CCCPacket& packet)
     if (!packet.eopFound || packet.symbolCount < kMinMessageSymbols)
         return false;
 
+    // Assembled here, then held in the packet in just the room it takes.
+    std::array<uint8_t, kMaxMsgBytes> bytes;
     const size_t symbolCount = std::min(size_t(packet.symbolCount), packet.symbols.size());
     int32_t count = 0;
+    const auto stopped = [&] {
+        packet.msgBytes.assign(bytes.data(), size_t(count));
+        packet.msgByteCount = count;
+        return false;
+    };
     for (size_t i = kFirstMessageSymbol;; i += 2) {
-        if (i >= symbolCount) {
-            packet.msgByteCount = count;
-            return false;
-        }
+        if (i >= symbolCount)
+            return stopped();
         const uint8_t low = packet.symbols[i];
         if (low == kSymbolEop)
             break;
         if (!IsDataSymbol(low) || i + 1 >= symbolCount || !IsDataSymbol(packet.symbols[i + 1]) ||
-            count == kMaxMsgBytes) {
-            packet.msgByteCount = count;
-            return false;
-        }
-        packet.msgBytes[size_t(count++)] = uint8_t(low | packet.symbols[i + 1] << 4);
+            count == kMaxMsgBytes)
+            return stopped();
+        bytes[size_t(count++)] = uint8_t(low | packet.symbols[i + 1] << 4);
     }
 
-    if (count < kCrcSize) {
-        packet.msgByteCount = count;
-        return false;
-    }
+    if (count < kCrcSize)
+        return stopped();
+    packet.msgBytes.assign(bytes.data(), size_t(count));
     packet.bytesValid = true;
     packet.msgByteCount = count - kCrcSize;
-    const uint8_t* crc = packet.msgBytes.data() + packet.msgByteCount;
-    packet.crcReceived = ReadLe32(crc);
-    packet.crcGood =
-        PdCrc32(std::span(packet.msgBytes.data(), size_t(packet.msgByteCount))) == packet.crcReceived;
+    packet.crcReceived = ReadLe32(bytes.data() + packet.msgByteCount);
+    packet.crcGood = PdCrc32(std::span(bytes.data(), size_t(packet.msgByteCount))) == packet.crcReceived;
     return packet.crcGood;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace kovaro {
 namespace {
@@ -38,24 +39,21 @@ int32_t DecodeSymbols(CCCPacket& packet)
     const size_t room = bitCount > packet.firstDataBit
                             ? (size_t(bitCount - packet.firstDataBit) + 4) / kBitsPerSymbol
                             : 0;
-    packet.symbols.resize(room);
-    uint8_t* symbols = packet.symbols.data();
-    const uint8_t* bits = packet.bits.data();
+    // Decoded here, then held in the packet in just the room it takes.
+    static thread_local std::vector<uint8_t> scratch;
+    scratch.resize(room);
+    uint8_t* symbols = scratch.data();
     size_t count = 0;
     for (int32_t p = packet.firstDataBit; p < bitCount - 4 && count < room; p += kBitsPerSymbol) {
-        // Without a branch per bit: the bits of a message are random.
-        const uint8_t* b = bits + p;
-        const uint8_t value = uint8_t((b[0] != 0) | (b[1] != 0) << 1 | (b[2] != 0) << 2 | (b[3] != 0) << 3 |
-                                      (b[4] != 0) << 4);
-        const uint8_t code = SymbolFromFiveBits(value);
+        const uint8_t code = SymbolFromFiveBits(uint8_t(packet.bits.Window(size_t(p), kBitsPerSymbol)));
         if (code == kSymbolEop) {
             packet.eopPos = p;
             packet.eopFound = true;
         }
         symbols[count++] = code;
     }
-    packet.symbols.resize(count);
-    packet.symbolCount = int32_t(packet.symbols.size());
+    packet.symbols.assign(symbols, symbols + count);
+    packet.symbolCount = int32_t(count);
     return packet.symbolCount;
 }
 

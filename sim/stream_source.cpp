@@ -90,17 +90,21 @@ void ScenarioStream::Advance(uint64_t untilUs)
 size_t ScenarioStream::Read(std::span<uint8_t> buffer)
 {
     const size_t want = std::min(buffer.size(), kMaxTransferBytes) / kBlockBytes * kBlockBytes;
+    std::unique_lock lock(mutex_);
     if (updateMode_ || want == 0)
         return 0;
     while (pending_.size() - pendingPos_ < want && producedUs_ < scenario_.durationUs) {
-        uint64_t target = std::min(producedUs_ + kStepUs, scenario_.durationUs);
         if (pacing_ == Pacing::kRealTime) {
-            const auto due = startWall_ + std::chrono::microseconds(target);
+            const auto due = startWall_ + std::chrono::microseconds(std::min(producedUs_ + kStepUs, scenario_.durationUs));
             if (pending_.size() > pendingPos_ && std::chrono::steady_clock::now() < due)
                 break;  // hand over what is there rather than wait
+            lock.unlock();
             std::this_thread::sleep_until(due);
+            lock.lock();
+            if (updateMode_)
+                return 0;
         }
-        Advance(target);
+        Advance(std::min(producedUs_ + kStepUs, scenario_.durationUs));
     }
     const size_t n = std::min(want, pending_.size() - pendingPos_);
     std::copy_n(pending_.begin() + std::ptrdiff_t(pendingPos_), n, buffer.begin());
@@ -114,6 +118,7 @@ size_t ScenarioStream::Read(std::span<uint8_t> buffer)
 
 bool ScenarioStream::Command(std::span<const uint8_t> packet)
 {
+    std::lock_guard lock(mutex_);
     if (packet.size() != kCommandBytes || Le32(packet.data()) != kCommandSignature)
         return false;
     switch (Le32(packet.data() + 4)) {

@@ -3,6 +3,7 @@
 // the stream in transfers, send 64-byte command packets.
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -27,7 +28,9 @@ public:
     virtual ~StreamSource() = default;
     // Fills whole blocks, at most kMaxTransferBytes; 0 when the stream has ended.
     virtual size_t Read(std::span<uint8_t> buffer) = 0;
-    // One command packet; false when the analyzer rejects it.
+    // One command packet; false when the analyzer rejects it. A command may
+    // arrive from another thread while a read waits, as on the analyzer,
+    // which takes commands while its stream is pending.
     virtual bool Command(std::span<const uint8_t> packet) = 0;
 };
 
@@ -70,6 +73,9 @@ private:
 
     void Advance(uint64_t untilUs);
 
+    // Serialises a read with the commands; a real-time read lets go of it
+    // while it sleeps until its data is due.
+    std::mutex mutex_;
     Scenario scenario_;
     Pacing pacing_;
     SupplyModel supply_;

@@ -6,6 +6,7 @@
 #include "app/qt/kv_app.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/qt_settings_backend.h"
+#include "app/qt/remote_control.h"
 #include "app/settings_store.h"
 #include "device/device_choice.h"
 
@@ -22,11 +23,15 @@ int main(int argc, char** argv)
         words.push_back(arguments[i].toStdString());
     const kovaro::AppCommandLine line = kovaro::ParseAppCommandLine(words);
     std::string error = line.error;
+    if (error.empty())
+        if (const std::optional<int> status = kovaro::HandCommandLineFileOver(line))
+            return *status;
     std::unique_ptr<kovaro::DeviceLink> link;
     if (error.empty())
         link = kovaro::OpenDeviceByName(line.device, error);
     if (!link) {
-        std::fprintf(stderr, "kovaro: %s\nusage: kovaro [--device usb|sim|sim:SCENARIO] [FILE.kvr]\n", error.c_str());
+        std::fprintf(stderr, "kovaro: %s\nusage: kovaro [--device usb|sim|sim:SCENARIO] [--new-window] [FILE.kvr]\n",
+                     error.c_str());
         return 2;
     }
 
@@ -39,6 +44,10 @@ int main(int argc, char** argv)
     {
         kovaro::CKvApp app(section, recent, kovaro::PlatformDefaultRecordFolder());
         kovaro::CMainFrame& frame = app.Init(std::move(link));
+        kovaro::RemoteControl remote(frame);
+        QString remoteError;
+        if (!remote.Listen(remoteError))
+            std::fprintf(stderr, "kovaro: no remote control: %s\n", qPrintable(remoteError));
         frame.show();
         app.ProcessCommandLine(arguments);
         status = QApplication::exec();

@@ -82,8 +82,7 @@ bool LiveCapture::RecordSettingsDialog()
         link_->SetSamplingInterval(uint32_t(settings.recordVbusSamplingIntervalMs));
     CCaptureStore& store = app_.Doc().Store();
     std::lock_guard guard(store.Lock());
-    store.ApplyLimits(settings.recordMaxPdPacketCount, settings.recordMaxVbusInfoCount,
-                      settings.recordPdPacketAutoRemove, settings.recordVbusInfoAutoRemove);
+    ApplyDecodeSettings(settings, store);
     return true;
 }
 

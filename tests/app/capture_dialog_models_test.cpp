@@ -243,19 +243,23 @@ TEST(AppCommandLine, DeviceAndFile)
         const char* device;
         const char* file;
         bool error;
+        bool newWindow = false;
     } cases[] = {
         {{}, "usb", "", false},
         {{"a.kvr"}, "usb", "a.kvr", false},
         {{"--device", "sim", "a.kvr"}, "sim", "a.kvr", false},
         {{"a.kvr", "--device=sim:vdm"}, "sim:vdm", "a.kvr", false},
+        {{"--new-window", "a.kvr"}, "usb", "a.kvr", false, true},
         {{"--device"}, "usb", "", true},
         {{"--bogus"}, "usb", "", true},
+        {{"--new-windows"}, "usb", "", true},
     };
     for (const auto& c : cases) {
         const AppCommandLine line = ParseAppCommandLine(c.args);
         EXPECT_EQ(line.device, c.device);
         EXPECT_EQ(line.file, c.file);
         EXPECT_EQ(!line.error.empty(), c.error);
+        EXPECT_EQ(line.newWindow, c.newWindow);
     }
 }
 

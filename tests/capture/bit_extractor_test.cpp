@@ -29,7 +29,7 @@ TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
     // Fewer than 151 entries at divisor 20: half interval 3.96 ticks.
     CCCPacket p = PacketFromWidths({8, 4, 6, 7, 2, 11, 2});
     BitExtractor().Extract(p);
-    EXPECT_EQ(p.classCount, (std::array<int32_t, 5>{2, 1, 2, 1, 1}));
+    EXPECT_EQ(p.classCount, (PulseClassCounts{2, 1, 2, 1, 1}));
     EXPECT_EQ(p.widthSum, 40);
 
     // The first pulse is never ambiguous or too long.
@@ -37,7 +37,7 @@ TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
     for (const First f : {First{2, 0}, First{4, 1}, First{6, 2}, First{11, 2}}) {
         CCCPacket q = PacketFromWidths({f.width, 8});
         BitExtractor().Extract(q);
-        std::array<int32_t, 5> expected{};
+        PulseClassCounts expected{};
         ++expected[size_t(f.cls)];
         ++expected[kPulseFull];
         EXPECT_EQ(q.classCount, expected) << int(f.width);

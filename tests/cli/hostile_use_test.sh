@@ -112,4 +112,25 @@ elif command -v setpriv >/dev/null && as_nobody "$cli" --help >/dev/null 2>&1; t
     check "a permission problem is named" said "cannot read 'locked.kvr': Permission denied"
 fi
 
+# A capture larger than the memory left: a message and exit 1, never an abort.
+# The limit is what a small capture needs (the libraries take their share)
+# and some 24 MB more.
+limit=32000
+until (ulimit -v $limit && "$cli" info cap.kvr >/dev/null 2>&1) || [ $limit -gt 4000000 ]; do
+    limit=$((limit + 16000))
+done
+limit=$((limit + 24000))
+"$cli" simulate long --size-mb 100 -o big.kvr 2>/dev/null || echo "FAILED: simulating a big capture" >&2
+for command in "fields big.kvr --packet 0"; do
+    (ulimit -v $limit && "$cli" $command) >out.txt 2>err.txt
+    status=$?
+    check "$command short of memory exits 1" test "$status" = 1
+    check "$command short of memory says how far it got" said "'big.kvr': not enough memory to load more than [1-9][0-9]* packets"
+done
+# The summary keeps only the newest packets resident: it fits where the capture does not.
+(ulimit -v $limit && "$cli" info big.kvr) >out.txt 2>err.txt
+check "info of a capture larger than memory works" test $? = 0
+check "info counts every packet" test "$(sed -n 's/^packets  *//p' out.txt)" = "$("$cli" decode big.kvr --format jsonl | wc -l)"
+rm -f big.kvr
+
 exit $((failures > 0))

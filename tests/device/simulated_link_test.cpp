@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "device/simulated_link.h"
 #include "simulated_analyzer.h"
 
@@ -153,6 +159,97 @@ TEST(LinkProblem, EveryProblemHasAText)
                           LinkProblem::kOpenFailed, LinkProblem::kFirmwareRefused})
         EXPECT_STRNE(LinkProblemText(p), "");
     EXPECT_STREQ(LinkProblemText(LinkProblem::kNone), "");
+}
+
+}  // namespace
+}  // namespace kovaro
+
+namespace kovaro {
+namespace {
+
+// Holds every read until the test lets it go, as a real-time scenario does
+// until its next data is due.
+class GatedSource : public sim::StreamSource {
+public:
+    size_t Read(std::span<uint8_t> buffer) override
+    {
+        std::unique_lock lock(mutex_);
+        reading_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        std::fill(buffer.begin(), buffer.begin() + 64, uint8_t(0));
+        return 64;
+    }
+    bool Command(std::span<const uint8_t>) override { return true; }
+    void WaitUntilReading()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return reading_; });
+    }
+    void Release()
+    {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool reading_ = false;
+    bool open_ = false;
+};
+
+TEST(SimulatedLink, NeitherAPollNorACommandWaitsForAReadInProgress)
+{
+    auto owned = std::make_unique<GatedSource>();
+    GatedSource& source = *owned;
+    SimulatedLink link(std::move(owned), test::QuickDevice());
+    ASSERT_TRUE(link.Poll(0));
+    std::thread reader([&] {
+        std::vector<uint8_t> buffer(kMaxReadBytes);
+        link.Read(buffer);
+    });
+    source.WaitUntilReading();
+    // The tick polls while the reader is inside its read; before the
+    // state had a lock of its own this waited for the read to end.
+    auto poll = std::async(std::launch::async, [&] { return link.Poll(0); });
+    const bool answered = poll.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    // A command (a settings dialog's OK) reaches the analyzer while its
+    // stream is pending, as on the real one.
+    auto command = std::async(std::launch::async, [&] { return link.SetSamplingInterval(10); });
+    const bool commanded = command.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    source.Release();
+    reader.join();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(poll.get());
+    EXPECT_TRUE(commanded);
+    EXPECT_TRUE(command.get());
+}
+
+// A real-time scenario read over and over by the reader thread while the
+// user-interface thread changes the analyzer's settings: every command gets
+// through, and the analyzer's state is never touched by both at once.
+TEST(SimulatedLink, CommandsInterleaveWithRealTimeReads)
+{
+    auto owned = std::make_unique<sim::ScenarioStream>(test::BusyScenario(), test::AnalyzerConfig(),
+                                                       sim::Pacing::kRealTime);
+    sim::ScenarioStream& analyzer = *owned;
+    SimulatedLink link(std::move(owned), test::QuickDevice());
+    ASSERT_TRUE(link.Poll(0));
+    std::atomic<bool> stop = false;
+    std::thread reader([&] {
+        std::vector<uint8_t> buffer(kMaxReadBytes);
+        while (!stop)
+            link.Read(buffer);
+    });
+    bool accepted = true;
+    for (int i = 0; i < 20; ++i)
+        accepted = link.SetSamplingInterval(i % 2 ? 1 : 2) && accepted;
+    stop = true;
+    reader.join();
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(analyzer.SamplingIntervalMs(), 1u);
 }
 
 }  // namespace

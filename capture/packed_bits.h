@@ -1,0 +1,148 @@
+#pragma once
+// A packet's bits, eight to a byte (bit i in byte i / 8 at position i % 8):
+// read as 0 and 1 like the array of bytes that bit extraction writes.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace kovaro {
+
+class PackedBits {
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = uint8_t;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = uint8_t;
+
+        const_iterator() = default;
+        const_iterator(const PackedBits* bits, size_t at) : bits_(bits), at_(at) {}
+        uint8_t operator*() const { return (*bits_)[at_]; }
+        uint8_t operator[](difference_type n) const { return (*bits_)[size_t(difference_type(at_) + n)]; }
+        const_iterator& operator++() { return ++at_, *this; }
+        const_iterator operator++(int) { return {bits_, at_++}; }
+        const_iterator& operator--() { return --at_, *this; }
+        const_iterator operator--(int) { return {bits_, at_--}; }
+        const_iterator& operator+=(difference_type n) { return at_ = size_t(difference_type(at_) + n), *this; }
+        const_iterator& operator-=(difference_type n) { return *this += -n; }
+        friend const_iterator operator+(const_iterator it, difference_type n) { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) { return it -= n; }
+        friend difference_type operator-(const_iterator a, const_iterator b)
+        {
+            return difference_type(a.at_) - difference_type(b.at_);
+        }
+        friend bool operator==(const_iterator a, const_iterator b) { return a.at_ == b.at_; }
+        friend auto operator<=>(const_iterator a, const_iterator b) { return a.at_ <=> b.at_; }
+
+    private:
+        const PackedBits* bits_ = nullptr;
+        size_t at_ = 0;
+    };
+
+    PackedBits() = default;
+    PackedBits(std::initializer_list<uint8_t> bits) { assign(bits.begin(), bits.end()); }
+    PackedBits(const std::vector<uint8_t>& bits) { assign(bits.data(), bits.data() + bits.size()); }
+    PackedBits(const PackedBits& other) : size_(other.size_)
+    {
+        if (size_) {
+            data_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount(size_));
+            std::memcpy(data_.get(), other.data_.get(), ByteCount(size_));
+        }
+    }
+    PackedBits(PackedBits&&) noexcept = default;
+    PackedBits& operator=(const PackedBits& other)
+    {
+        if (this != &other)
+            *this = PackedBits(other);
+        return *this;
+    }
+    PackedBits& operator=(PackedBits&&) noexcept = default;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    // Heap bytes held.
+    size_t capacity() const { return size_ ? ByteCount(size_) : 0; }
+    uint8_t operator[](size_t i) const { return uint8_t(data_[i >> 3] >> (i & 7) & 1); }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size_}; }
+
+    // `count` bits from bit `at` (at most 25), bit `at` lowest.
+    uint32_t Window(size_t at, unsigned count) const
+    {
+        uint32_t word = 0;
+        const size_t first = at >> 3;
+        const size_t left = ByteCount(size_) - first;
+        if (left >= 4)
+            std::memcpy(&word, data_.get() + first, 4);
+        else
+            for (size_t k = 0; k < left; ++k)
+                word |= uint32_t(data_[first + k]) << (8 * k);
+        return (word >> (at & 7)) & ((1u << count) - 1);
+    }
+
+    void clear()
+    {
+        data_.reset();
+        size_ = 0;
+    }
+    // Any value other than 0 is a 1 bit.
+    void assign(const uint8_t* first, const uint8_t* last)
+    {
+        const size_t count = size_t(last - first);
+        if (ByteCount(count) != ByteCount(size_))
+            data_ = count ? std::make_unique_for_overwrite<uint8_t[]>(ByteCount(count)) : nullptr;
+        size_ = uint32_t(count);
+        size_t i = 0;
+        uint8_t* out = data_.get();
+        // Eight bytes of 0 and 1 gather into one with a multiply.
+        for (; i + 8 <= count; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, first + i, 8);
+            word = ((word | word >> 1 | word >> 2 | word >> 3 | word >> 4 | word >> 5 | word >> 6 | word >> 7) &
+                    0x0101010101010101ull);
+            *out++ = uint8_t((word * 0x0102040810204080ull) >> 56);
+        }
+        if (i < count) {
+            uint8_t last8 = 0;
+            for (unsigned k = 0; i < count; ++i, ++k)
+                last8 = uint8_t(last8 | (first[i] != 0) << k);
+            *out = last8;
+        }
+    }
+    template <class It>
+        requires(!std::is_convertible_v<It, const uint8_t*>)
+    void assign(It first, It last)
+    {
+        std::vector<uint8_t> bytes;
+        for (; first != last; ++first)
+            bytes.push_back(uint8_t(*first != 0));
+        assign(bytes.data(), bytes.data() + bytes.size());
+    }
+    // Bits [from, from + count) as bytes of 0 and 1.
+    void Unpack(size_t from, size_t count, uint8_t* out) const
+    {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = (*this)[from + i];
+    }
+
+    friend bool operator==(const PackedBits& a, const PackedBits& b)
+    {
+        return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_.get(), b.data_.get(), ByteCount(a.size_)) == 0);
+    }
+
+private:
+    static size_t ByteCount(size_t bits) { return (bits + 7) / 8; }
+
+    std::unique_ptr<uint8_t[]> data_;
+    uint32_t size_ = 0;
+};
+
+}  // namespace kovaro

@@ -348,27 +348,15 @@ bool ColumnSearch::ReadingContains(CCCPacket& packet, const Candidate& candidate
 
 bool ColumnSearch::BitsContain(CCCPacket& packet) const
 {
-    // The bits show as one digit each while every bit is 0 or 1; a text with
-    // another character then lies at least partly in the bit count after
-    // them, so the bits before that need no text.
-    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
-    // Eight bits at a time: a dump holds hundreds.
-    uint64_t any = 0;
-    size_t i = 0;
-    for (; i + 8 <= count; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, packet.bits.data() + i, sizeof word);
-        any |= word;
-    }
-    for (; i < count; ++i)
-        any |= packet.bits[i];
-    any |= any >> 32;
-    any |= any >> 16;
-    any |= any >> 8;
+    // The bits are packed, each 0 or 1 and shown as one digit; a text with
+    // another character lies at least partly in the bit count after them,
+    // so the bits before that need no text.
     constexpr size_t kCountText = 20;  // " (-2147483648bits)"
-    char tail[64 + kCountText];
-    if (binary_ || (any & 0xFF) > 1 || folded_.size() > 64)
+    constexpr size_t kLongestTail = 64;
+    char tail[kLongestTail + kCountText];
+    if (binary_ || folded_.size() > kLongestTail)
         return Contains(BitsText(packet));
+    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
     const size_t before = std::min(count, folded_.size() - 1);
     char* out = tail;
     for (size_t i = count - before; i < count; ++i)

@@ -20,9 +20,10 @@ constexpr uint64_t kFileBytes = 64u << 20;
 // header, 16-byte steps and 32 bytes at least.
 size_t HeapBytes(size_t bytes) { return bytes ? std::max<size_t>(32, (bytes + 8 + 15) / 16 * 16) : 0; }
 
-size_t PacketBytes(const CCCPacket& p)
+// Blocks a stored packet still holds of its own, beside the store's slots and arenas.
+size_t OwnBlockBytes(const CCCPacket& p)
 {
-    size_t bytes = HeapBytes(sizeof(CCCPacket)) + sizeof(void*);
+    size_t bytes = 0;
     for (size_t capacity : {p.bits.capacity(), p.symbols.capacity(), p.msgBytes.capacity(),
                             p.edges.capacity() * sizeof(EdgeEntry)})
         bytes += HeapBytes(capacity);
@@ -44,10 +45,10 @@ void Load(benchmark::State& state, const std::string& path)
         benchmark::Counter(double(store.PacketCount()) * double(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["packets"] = double(store.PacketCount());
     state.counters["samples"] = double(store.SampleCount());
-    size_t packetBytes = 0;
+    size_t packetBytes = store.PacketHeapBytes();
     size_t recovered = 0;
     for (size_t i = 0; i < store.PacketCount(); ++i) {
-        packetBytes += PacketBytes(*store.PacketAt(i));
+        packetBytes += OwnBlockBytes(*store.PacketAt(i));
         recovered += store.PacketAt(i)->recovered;
     }
     if (store.PacketCount()) {

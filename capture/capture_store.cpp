@@ -97,6 +97,7 @@ void CCaptureStore::Clear()
     markerAPacket = nullptr;
     markerBPacket = nullptr;
     packets_.clear();
+    pool_.Clear();
     droppedPackets_ = 0;
     earliestPacketTime_.reset();
 
@@ -173,9 +174,9 @@ void CCaptureStore::ApplyFileMarkers()
     std::sort(listTimes.begin(), listTimes.end());
     for (auto& p : packets_) {
         if (markerTimes_.markerA && p->relTimeUs == *markerTimes_.markerA)
-            markerAPacket = p.get();
+            markerAPacket = p;
         if (markerTimes_.markerB && p->relTimeUs == *markerTimes_.markerB)
-            markerBPacket = p.get();
+            markerBPacket = p;
         if (std::binary_search(listTimes.begin(), listTimes.end(), p->relTimeUs))
             p->marked = true;
     }
@@ -319,13 +320,16 @@ bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
 {
     if (!firstSampleTime_ || packet->startTimeAbs < *firstSampleTime_) {
         edges_.RecycleEdges(std::move(packet->edges));
+        edges_.RecyclePacket(std::move(packet));
         return false;
     }
     packet->relTimeUs = packet->startTimeAbs - *firstSampleTime_;
     DecodePacket(*packet);
     TakeSupplySnapshot(*packet);
-    tracker_.Count(*packet);
-    PlacePacket(std::move(packet));
+    // The tracker keeps links to packets, so it sees each one where it stays.
+    CCCPacket& placed = PlacePacket(std::move(packet));
+    tracker_.Track(placed);
+    tracker_.Count(placed);
     return true;
 }
 
@@ -345,7 +349,6 @@ void CCaptureStore::DecodePacket(CCCPacket& packet)
     if (extracted == ExtractResult::NoMemory && status_)
         status_->ShowMessage("No Momory");
     edges_.RecycleEdges(std::move(packet.edges));
-    tracker_.Track(packet);
 }
 
 void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
@@ -366,20 +369,23 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
     packet.cc2Ma = s.cc2Ma;
 }
 
-void CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> packet)
+CCCPacket& CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> decoded)
 {
+    CCCPacket* packet = pool_.Add(*decoded);
+    edges_.RecyclePacket(std::move(decoded));
     earliestPacketTime_ = std::min(earliestPacketTime_.value_or(packet->relTimeUs), packet->relTimeUs);
     if (packets_.empty() || packets_.back()->relTimeUs <= packet->relTimeUs) {
         packet->index = int32_t(packets_.size());
-        packets_.push_back(std::move(packet));
-        return;
+        packets_.push_back(packet);
+        return *packet;
     }
     // Equal times keep their arrival order: insert after the last packet not later.
     auto at = std::upper_bound(packets_.begin(), packets_.end(), packet->relTimeUs,
-                               [](uint64_t t, const std::unique_ptr<CCCPacket>& p) { return t < p->relTimeUs; });
-    at = packets_.insert(at, std::move(packet));
+                               [](uint64_t t, const CCCPacket* p) { return t < p->relTimeUs; });
+    at = packets_.insert(at, packet);
     for (auto it = at; it != packets_.end(); ++it)
         (*it)->index = int32_t(it - packets_.begin());
+    return *packet;
 }
 
 void CCaptureStore::AutoRemove()
@@ -416,12 +422,13 @@ void CCaptureStore::RemoveOldestPackets(size_t count)
             p.requestedCaps = nullptr;
     }
     for (size_t i = 0; i < count; ++i) {
-        const CCCPacket* gone = packets_[i].get();
+        const CCCPacket* gone = packets_[i];
         if (markerAPacket == gone)
             markerAPacket = nullptr;
         if (markerBPacket == gone)
             markerBPacket = nullptr;
         tracker_.Forget(*gone);
+        pool_.Remove(gone);
     }
     packets_.erase(packets_.begin(), packets_.begin() + ptrdiff_t(count));
     droppedPackets_ += count;
@@ -452,14 +459,14 @@ const CVbusInfo* CCaptureStore::SampleAtTime(int64_t t, size_t* index) const
 const CCCPacket* CCaptureStore::PacketAtTime(int64_t t, size_t* index) const
 {
     auto after = std::upper_bound(packets_.begin(), packets_.end(), t,
-                                  [this](int64_t time, const std::unique_ptr<CCCPacket>& p) {
+                                  [this](int64_t time, const CCCPacket* p) {
                                       return time < DisplayTime(p->relTimeUs);
                                   });
     if (after == packets_.begin())
         return nullptr;
     if (index)
         *index = size_t(after - packets_.begin()) - 1;
-    return (after - 1)->get();
+    return *(after - 1);
 }
 
 void CCaptureStore::SetTimeOrigin(int64_t value, bool relative)
@@ -554,7 +561,7 @@ bool CCaptureStore::Save(const std::string& target, bool appendTrailer, const st
         return true;
     std::vector<TrailerMark> marks;
     for (const auto& p : packets_)
-        if (auto kind = TrailerMarkKindOf(p.get() == markerBPacket, p.get() == markerAPacket, p->marked))
+        if (auto kind = TrailerMarkKindOf(p == markerBPacket, p == markerAPacket, p->marked))
             marks.push_back(TrailerMark{*kind, p->relTimeUs});
     const std::vector<InfoBlock> blocks = TrailerBlocks(timeOrigin_, marks, graph);
     return AppendInfoBlocks(target, blocks);

@@ -16,6 +16,7 @@
 #include "capture/cc_packet.h"
 #include "capture/edge_stream.h"
 #include "capture/info_block.h"
+#include "capture/packet_pool.h"
 #include "capture/packet_recovery.h"
 #include "capture/sequence_tracker.h"
 #include "capture/status_sink.h"
@@ -67,8 +68,10 @@ public:
     uint64_t DroppedPacketCount() const { return droppedPackets_; }
     std::optional<uint64_t> EarliestPacketTime() const { return earliestPacketTime_; }
     const CVbusInfo* SampleAt(size_t i) const { return i < samples_.size() ? &samples_[i] : nullptr; }
-    const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i].get() : nullptr; }
-    CCCPacket* PacketAt(size_t i) { return i < packets_.size() ? packets_[i].get() : nullptr; }
+    const CCCPacket* PacketAt(size_t i) const { return i < packets_.size() ? packets_[i] : nullptr; }
+    CCCPacket* PacketAt(size_t i) { return i < packets_.size() ? packets_[i] : nullptr; }
+    // Heap bytes the packets take: their slots, their bytes and the list.
+    size_t PacketHeapBytes() const { return pool_.HeapBytes() + packets_.capacity() * sizeof(CCCPacket*); }
     // The last record whose display time is at most t; none before the first.
     const CVbusInfo* SampleAtTime(int64_t t, size_t* index = nullptr) const;
     const CCCPacket* PacketAtTime(int64_t t, size_t* index = nullptr) const;
@@ -139,7 +142,7 @@ private:
     bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
     void DecodePacket(CCCPacket& packet);
     void TakeSupplySnapshot(CCCPacket& packet) const;
-    void PlacePacket(std::unique_ptr<CCCPacket> packet);
+    CCCPacket& PlacePacket(std::unique_ptr<CCCPacket> packet);
     void ApplyInfoBlock(const uint8_t* block);
     void AddSamples(const uint8_t* block, uint64_t fileOffset);
     void AutoRemove();
@@ -158,7 +161,8 @@ private:
     ChunkedArray<CVbusInfo> samples_;
     uint64_t sampleGeneration_ = 0;
     uint64_t droppedSamples_ = 0;
-    std::vector<std::unique_ptr<CCCPacket>> packets_;
+    PacketPool pool_;
+    std::vector<CCCPacket*> packets_;  // in time order
     uint64_t droppedPackets_ = 0;
     std::optional<uint64_t> earliestPacketTime_;
     std::optional<uint64_t> firstSampleTime_;

@@ -1,5 +1,7 @@
 #include "capture/cc_packet.h"
 
+#include <utility>
+
 namespace kovaro {
 
 void CCCPacket::ResetDecoded()
@@ -36,6 +38,20 @@ void CCCPacket::ResetDecoded()
     extTotalSize = 0;
     extChunkOffset = 0;
     extChunkLength = 0;
+}
+
+void CCCPacket::Renew()
+{
+    PackedBits keptBits = std::move(bits);
+    CompactBytes keptSymbols = std::move(symbols);
+    MessageBytes keptMessage = std::move(msgBytes);
+    *this = CCCPacket();
+    bits = std::move(keptBits);
+    symbols = std::move(keptSymbols);
+    msgBytes = std::move(keptMessage);
+    bits.clear();
+    symbols.clear();
+    msgBytes.clear();
 }
 
 }  // namespace kovaro

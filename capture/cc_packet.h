@@ -116,6 +116,9 @@ struct CCCPacket {
     // Resets everything that bit extraction, message decoding and sequence
     // tracking fill, so a packet can be decoded afresh.
     void ResetDecoded();
+    // Makes this a fresh packet that keeps the room of its bits, symbols and
+    // message bytes, so that the next packet built in it allocates nothing.
+    void Renew();
 };
 
 }  // namespace kovaro

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
+#include <utility>
 #include <vector>
+
+#include "capture/byte_arena.h"
+#include "capture/byte_storage.h"
 
 namespace kovaro {
 
@@ -19,53 +22,62 @@ public:
     CompactBytes(std::initializer_list<uint8_t> bytes) { assign(bytes.begin(), bytes.end()); }
     CompactBytes(const std::vector<uint8_t>& bytes) { assign(bytes.data(), bytes.data() + bytes.size()); }
     CompactBytes(const CompactBytes& other) { assign(other.begin(), other.end()); }
-    CompactBytes(CompactBytes&& other) noexcept = default;
+    CompactBytes(CompactBytes&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
     CompactBytes& operator=(const CompactBytes& other)
     {
         if (this != &other)
             assign(other.begin(), other.end());
         return *this;
     }
-    CompactBytes& operator=(CompactBytes&& other) noexcept = default;
+    CompactBytes& operator=(CompactBytes&& other) noexcept
+    {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    // Heap bytes held.
-    size_t capacity() const { return size_; }
-    const uint8_t* data() const { return data_.get(); }
-    uint8_t* data() { return data_.get(); }
-    const uint8_t* begin() const { return data_.get(); }
-    const uint8_t* end() const { return data_.get() + size_; }
-    uint8_t* begin() { return data_.get(); }
-    uint8_t* end() { return data_.get() + size_; }
-    uint8_t operator[](size_t i) const { return data_[i]; }
-    uint8_t& operator[](size_t i) { return data_[i]; }
+    // Heap bytes held of its own (none once stored in an arena).
+    size_t capacity() const { return data_.OwnedCapacity(); }
+    const uint8_t* data() const { return data_.data(); }
+    uint8_t* data() { return data_.data(); }
+    const uint8_t* begin() const { return data(); }
+    const uint8_t* end() const { return data() + size_; }
+    uint8_t* begin() { return data(); }
+    uint8_t* end() { return data() + size_; }
+    uint8_t operator[](size_t i) const { return data()[i]; }
+    uint8_t& operator[](size_t i) { return data()[i]; }
 
     void clear()
     {
-        data_.reset();
+        data_.ForgetBorrowed();
         size_ = 0;
     }
     // New bytes are zero; kept ones keep their values.
     void resize(size_t count)
     {
-        if (count == size_)
-            return;
-        std::unique_ptr<uint8_t[]> grown = count ? std::make_unique<uint8_t[]>(count) : nullptr;
-        if (count)
-            std::copy_n(data_.get(), std::min(count, size_t(size_)), grown.get());
-        data_ = std::move(grown);
+        if (count > size_ && count > data_.OwnedCapacity()) {
+            ByteStorage grown;
+            std::copy_n(data(), size_, grown.Reserve(count));
+            data_ = std::move(grown);
+        }
+        if (count > size_)
+            std::fill(data() + size_, data() + count, uint8_t(0));
         size_ = uint32_t(count);
     }
     template <class It>
     void assign(It first, It last)
     {
         const size_t count = size_t(std::distance(first, last));
-        if (count != size_) {
-            data_ = count ? std::make_unique_for_overwrite<uint8_t[]>(count) : nullptr;
-            size_ = uint32_t(count);
-        }
-        std::copy(first, last, data_.get());
+        size_ = uint32_t(count);
+        std::copy(first, last, data_.Reserve(count));
+    }
+    // The bytes of `from`, held in `arena`.
+    void AssignInArena(const CompactBytes& from, ByteArena& arena)
+    {
+        size_ = from.size_;
+        data_.Borrow(size_ ? arena.Copy(from.data(), size_) : nullptr);
     }
 
     friend bool operator==(const CompactBytes& a, const CompactBytes& b)
@@ -78,7 +90,7 @@ public:
     }
 
 private:
-    std::unique_ptr<uint8_t[]> data_;
+    ByteStorage data_;
     uint32_t size_ = 0;
 };
 

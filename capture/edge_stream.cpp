@@ -248,7 +248,12 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
 CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte)
 {
     // The opening edge adds no entry: entries are the pulses between edges.
-    ch.open = std::make_unique<CCCPacket>();
+    if (sparePacket_) {
+        ch.open = std::move(sparePacket_);
+        ch.open->Renew();
+    } else {
+        ch.open = std::make_unique<CCCPacket>();
+    }
     CCCPacket& p = *ch.open;
     p.store = store_;
     p.startTimeAbs = RefTime(ch);
@@ -268,6 +273,7 @@ void EdgeStream::FinishAtGap(Channel& ch, uint64_t fileOffset)
     p->closeBlockOffset = fileOffset;
     if (p->edgeCount < kMinEdgesToKeep) {
         RecycleEdges(std::move(p->edges));
+        RecyclePacket(std::move(p));
         return;
     }
     sink_.InsertPacket(std::move(p));

@@ -58,6 +58,9 @@ public:
     // Takes back the edge storage of a decoded packet, so that the next packet
     // does not have to allocate it again.
     void RecycleEdges(EdgeBuffer edges);
+    // Takes back a packet the sink is done with, for the next packet to be
+    // built in.
+    void RecyclePacket(std::unique_ptr<CCCPacket> packet) { sparePacket_ = std::move(packet); }
 
 private:
     struct Channel {
@@ -101,6 +104,7 @@ private:
     uint8_t lastCounter_ = 0;
     uint8_t lastSequence_ = 0;
     std::vector<EdgeBuffer> spareEdges_;
+    std::unique_ptr<CCCPacket> sparePacket_;
     uint64_t unusableBlocks_ = 0;
 };
 

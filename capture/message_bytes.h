@@ -10,7 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <utility>
+
+#include "capture/byte_arena.h"
+#include "capture/byte_storage.h"
 
 namespace kovaro {
 
@@ -19,15 +23,11 @@ inline constexpr int kMaxMsgBytes = 268;
 
 class MessageBytes {
 public:
-    static constexpr size_t kInlineBytes = sizeof(uint8_t*);
+    static constexpr size_t kInlineBytes = sizeof(ByteStorage);
 
-    MessageBytes() = default;
-    MessageBytes(const MessageBytes& other) { assign(other.data(), other.Held()); }
-    MessageBytes(MessageBytes&& other) noexcept : held_(other.held_)
-    {
-        std::copy_n(other.store_, sizeof store_, store_);
-        other.held_ = 0;
-    }
+    MessageBytes() {}
+    MessageBytes(const MessageBytes& other) : MessageBytes() { assign(other.data(), other.Held()); }
+    MessageBytes(MessageBytes&& other) noexcept : MessageBytes() { Take(other); }
     MessageBytes& operator=(const MessageBytes& other)
     {
         if (this != &other)
@@ -37,23 +37,22 @@ public:
     MessageBytes& operator=(MessageBytes&& other) noexcept
     {
         if (this != &other) {
-            clear();
-            std::copy_n(other.store_, sizeof store_, store_);
-            held_ = std::exchange(other.held_, 0);
+            ToInline();
+            Take(other);
         }
         return *this;
     }
-    ~MessageBytes() { clear(); }
+    ~MessageBytes() { ToInline(); }
 
     static constexpr size_t size() { return kMaxMsgBytes; }
     // Bytes stored; the ones after them read as zero. data() may be read
     // this far, or the whole buffer when nothing is held.
-    size_t Held() const { return held_; }
-    // Heap bytes held.
-    size_t capacity() const { return OnHeap() ? held_ : 0; }
+    size_t Held() const { return held_ & kCountMask; }
+    // Heap bytes held of its own (none once stored in an arena).
+    size_t capacity() const { return InBlock() ? block_.OwnedCapacity() : 0; }
 
-    uint8_t operator[](size_t i) const { return i < held_ ? Bytes()[i] : 0; }
-    const uint8_t* data() const { return held_ ? Bytes() : kZeros.data(); }
+    uint8_t operator[](size_t i) const { return i < Held() ? Bytes()[i] : 0; }
+    const uint8_t* data() const { return Held() ? Bytes() : kZeros.data(); }
     const uint8_t* begin() const { return data(); }
 
     uint8_t& operator[](size_t i) { return Whole()[i]; }
@@ -66,14 +65,42 @@ public:
     void assign(const uint8_t* from, size_t count)
     {
         count = std::min<size_t>(count, kMaxMsgBytes);
-        uint8_t* to = Reserve(count);
+        uint8_t* to;
+        if (InBlock() && (block_.Owned() || count > kInlineBytes)) {
+            // An owned block is kept for the next message; a borrowed one is
+            // left to the arena.
+            to = block_.Reserve(count);
+        } else if (count > kInlineBytes) {
+            new (&block_) ByteStorage();
+            to = block_.Reserve(count);
+            held_ = kInBlock;
+        } else {
+            ToInline();
+            to = inline_;
+        }
         std::copy_n(from, count, to);
+        held_ = uint16_t((held_ & kInBlock) | count);
     }
     void clear()
     {
-        if (OnHeap())
-            delete[] Pointer();
-        held_ = 0;
+        if (InBlock() && block_.Owned())
+            held_ = kInBlock;
+        else
+            ToInline();
+    }
+    // The bytes of `from`, held in place when few, else in `arena`.
+    void AssignInArena(const MessageBytes& from, ByteArena& arena)
+    {
+        const size_t count = from.Held();
+        ToInline();
+        if (count <= kInlineBytes) {
+            std::copy_n(from.data(), count, inline_);
+            held_ = uint16_t(count);
+            return;
+        }
+        new (&block_) ByteStorage();
+        block_.Borrow(arena.Copy(from.data(), count));
+        held_ = uint16_t(kInBlock | count);
     }
 
     friend bool operator==(const MessageBytes& a, const MessageBytes& b)
@@ -85,43 +112,49 @@ public:
     }
 
 private:
-    bool OnHeap() const { return held_ > kInlineBytes; }
-    uint8_t* Pointer() const
+    // held_: the count of bytes, and whether they lie in block_ (else in
+    // inline_, kInlineBytes at most).
+    static constexpr uint16_t kInBlock = 0x8000;
+    static constexpr uint16_t kCountMask = 0x7FFF;
+
+    bool InBlock() const { return held_ & kInBlock; }
+    const uint8_t* Bytes() const { return InBlock() ? block_.data() : inline_; }
+    // Back to no bytes in place, the block given back.
+    void ToInline()
     {
-        uint8_t* p;
-        std::memcpy(&p, store_, sizeof p);
-        return p;
+        if (InBlock())
+            block_.~ByteStorage();
+        std::fill_n(inline_, kInlineBytes, uint8_t(0));
+        held_ = 0;
     }
-    const uint8_t* Bytes() const { return OnHeap() ? Pointer() : store_; }
-    // Room for `count` bytes, their former values gone.
-    uint8_t* Reserve(size_t count)
+    // Takes over what `other` holds, which is left empty; this holds nothing.
+    void Take(MessageBytes& other)
     {
-        if (count == held_)
-            return const_cast<uint8_t*>(Bytes());
-        clear();
-        if (count <= kInlineBytes) {
-            held_ = uint16_t(count);
-            return store_;
+        if (other.InBlock()) {
+            new (&block_) ByteStorage(std::move(other.block_));
+            held_ = other.held_;
+            other.ToInline();
+        } else {
+            std::copy_n(other.inline_, kInlineBytes, inline_);
+            held_ = std::exchange(other.held_, 0);
         }
-        uint8_t* p = new uint8_t[count];
-        std::memcpy(store_, &p, sizeof p);
-        held_ = uint16_t(count);
-        return p;
     }
     uint8_t* Whole()
     {
-        if (held_ < kMaxMsgBytes) {
+        if (Held() < size_t(kMaxMsgBytes)) {
             std::array<uint8_t, kMaxMsgBytes> whole{};
-            std::copy_n(Bytes(), held_, whole.begin());
+            std::copy_n(Bytes(), Held(), whole.begin());
             assign(whole.data(), kMaxMsgBytes);
         }
-        return Pointer();
+        return block_.data();
     }
 
     static constexpr std::array<uint8_t, kMaxMsgBytes> kZeros{};
 
-    // The bytes themselves up to kInlineBytes, else the pointer to them.
-    alignas(uint8_t*) uint8_t store_[kInlineBytes]{};
+    union {
+        ByteStorage block_;
+        uint8_t inline_[kInlineBytes] = {};
+    };
     uint16_t held_ = 0;
 };
 

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
-#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "capture/byte_arena.h"
+#include "capture/byte_storage.h"
 
 namespace kovaro {
 
@@ -52,25 +55,31 @@ public:
     PackedBits(const std::vector<uint8_t>& bits) { assign(bits.data(), bits.data() + bits.size()); }
     PackedBits(const PackedBits& other) : size_(other.size_)
     {
-        if (size_) {
-            data_ = std::make_unique_for_overwrite<uint8_t[]>(ByteCount(size_));
-            std::memcpy(data_.get(), other.data_.get(), ByteCount(size_));
-        }
+        if (size_)
+            std::memcpy(data_.Reserve(ByteCount(size_)), other.data_.data(), ByteCount(size_));
     }
-    PackedBits(PackedBits&&) noexcept = default;
+    PackedBits(PackedBits&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
     PackedBits& operator=(const PackedBits& other)
     {
-        if (this != &other)
-            *this = PackedBits(other);
+        if (this != &other) {
+            size_ = other.size_;
+            if (size_)
+                std::memcpy(data_.Reserve(ByteCount(size_)), other.data_.data(), ByteCount(size_));
+        }
         return *this;
     }
-    PackedBits& operator=(PackedBits&&) noexcept = default;
+    PackedBits& operator=(PackedBits&& other) noexcept
+    {
+        data_ = std::move(other.data_);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    // Heap bytes held.
-    size_t capacity() const { return size_ ? ByteCount(size_) : 0; }
-    uint8_t operator[](size_t i) const { return uint8_t(data_[i >> 3] >> (i & 7) & 1); }
+    // Heap bytes held of its own (none once stored in an arena).
+    size_t capacity() const { return data_.OwnedCapacity(); }
+    uint8_t operator[](size_t i) const { return uint8_t(data_.data()[i >> 3] >> (i & 7) & 1); }
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size_}; }
 
@@ -80,28 +89,33 @@ public:
         uint32_t word = 0;
         const size_t first = at >> 3;
         const size_t left = ByteCount(size_) - first;
+        const uint8_t* bytes = data_.data();
         if (left >= 4)
-            std::memcpy(&word, data_.get() + first, 4);
+            std::memcpy(&word, bytes + first, 4);
         else
             for (size_t k = 0; k < left; ++k)
-                word |= uint32_t(data_[first + k]) << (8 * k);
+                word |= uint32_t(bytes[first + k]) << (8 * k);
         return (word >> (at & 7)) & ((1u << count) - 1);
     }
 
     void clear()
     {
-        data_.reset();
+        data_.ForgetBorrowed();
         size_ = 0;
+    }
+    // The bits of `from`, held in `arena`.
+    void AssignInArena(const PackedBits& from, ByteArena& arena)
+    {
+        size_ = from.size_;
+        data_.Borrow(size_ ? arena.Copy(from.data_.data(), ByteCount(size_)) : nullptr);
     }
     // Any value other than 0 is a 1 bit.
     void assign(const uint8_t* first, const uint8_t* last)
     {
         const size_t count = size_t(last - first);
-        if (ByteCount(count) != ByteCount(size_))
-            data_ = count ? std::make_unique_for_overwrite<uint8_t[]>(ByteCount(count)) : nullptr;
+        uint8_t* out = data_.Reserve(ByteCount(count));
         size_ = uint32_t(count);
         size_t i = 0;
-        uint8_t* out = data_.get();
         // Eight bytes of 0 and 1 gather into one with a multiply.
         for (; i + 8 <= count; i += 8) {
             uint64_t word;
@@ -135,13 +149,13 @@ public:
 
     friend bool operator==(const PackedBits& a, const PackedBits& b)
     {
-        return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_.get(), b.data_.get(), ByteCount(a.size_)) == 0);
+        return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_.data(), b.data_.data(), ByteCount(a.size_)) == 0);
     }
 
 private:
     static size_t ByteCount(size_t bits) { return (bits + 7) / 8; }
 
-    std::unique_ptr<uint8_t[]> data_;
+    ByteStorage data_;
     uint32_t size_ = 0;
 };
 

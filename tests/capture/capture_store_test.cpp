@@ -325,6 +325,43 @@ TEST_F(StoreTest, AutoRemoveCutsBackInOneBatchAndClearsLinks)
     EXPECT_TRUE(full.pdFull);
 }
 
+// A long recording with auto-remove on holds the room of the packets it keeps,
+// not of every packet it ever read.
+TEST_F(StoreTest, AutoRemoveGivesBackTheRoomOfRemovedPackets)
+{
+    RecordBuilder b;
+    b.Sample(0, 5000).StartEdges(100);
+    const std::string path = Path("long.kvr");
+    b.WriteTo(path);
+    store.ApplyLimits(100, 1000, true, false);
+    store.Load(path);
+    const std::vector<uint8_t> ack = MessageWidths(test::kLineSop, kGoodCrc);
+    constexpr int kRounds = 10;
+    for (int round = 0; round < kRounds; ++round) {
+        for (size_t i = 0; i < PacketPool::kChunkPackets; ++i)
+            b.Burst(0, 50, ack);
+        b.WriteTo(path);
+        store.DecodeNew();
+    }
+    EXPECT_EQ(store.PacketCount() + store.DroppedPacketCount(), kRounds * PacketPool::kChunkPackets);
+    EXPECT_LT(store.PacketHeapBytes(), 3 * PacketPool::kChunkPackets * (sizeof(CCCPacket) + 64));
+    for (size_t i = 0; i < store.PacketCount(); ++i)
+        ASSERT_TRUE(store.PacketAt(i)->crcGood) << i;
+}
+
+// Links between stored packets point at the packets the store holds.
+TEST_F(StoreTest, ARequestLinksTheCapabilitiesItAnswersAsStored)
+{
+    RecordBuilder b;
+    b.Sample(0, 5000).StartEdges(100);
+    b.Burst(0, 50, MessageWidths(test::kLineSop, kSourceCaps));
+    b.Burst(0, 200, MessageWidths(test::kLineSop, {0x82, 0x10, 0x2C, 0xB1, 0x04, 0x21}));
+    b.WriteTo(Path("request.kvr"));
+    ASSERT_TRUE(store.Load(Path("request.kvr")));
+    ASSERT_EQ(store.PacketCount(), 2u);
+    EXPECT_EQ(store.PacketAt(1)->requestedCaps, store.PacketAt(0));
+}
+
 TEST_F(StoreTest, SaveCopiesAndAppendsTheTrailer)
 {
     RecordBuilder b;

@@ -2,9 +2,12 @@
 // replace: bits as bytes of 0 and 1, message bytes as a zero-filled buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
+#include "capture/byte_arena.h"
 #include "capture/compact_bytes.h"
 #include "capture/message_bytes.h"
 #include "capture/packed_bits.h"
@@ -88,9 +91,85 @@ TEST(CompactBytes, BehavesAsAByteVector)
     EXPECT_EQ(b, (std::vector<uint8_t>{1, 2}));
     CompactBytes copy = b;
     EXPECT_EQ(copy, b);
+    // As a vector's, the room stays for the next bytes.
+    const uint8_t* room = b.data();
     b.clear();
     EXPECT_TRUE(b.empty());
-    EXPECT_EQ(b.capacity(), 0u);
+    EXPECT_EQ(b.capacity(), 5u);
+    b.assign(copy.begin(), copy.end());
+    EXPECT_EQ(b.data(), room);
+    EXPECT_EQ(b, copy);
+}
+
+// Copied into an arena, every container reads as the original and holds no
+// block of its own; cleared or refilled, it leaves the arena's bytes alone.
+TEST(PacketContainers, CopiesInAnArenaReadTheSame)
+{
+    ByteArena arena;
+    std::vector<uint8_t> bitBytes(149);
+    for (size_t i = 0; i < bitBytes.size(); ++i)
+        bitBytes[i] = uint8_t(i % 3 == 0);
+    for (size_t held : {0u, 5u, 9u, 33u, 268u}) {
+        SCOPED_TRACE(held);
+        std::vector<uint8_t> bytes(held);
+        for (size_t i = 0; i < held; ++i)
+            bytes[i] = uint8_t(i * 11 + 3);
+        const PackedBits bitsBefore(std::vector<uint8_t>(bitBytes.begin(), bitBytes.begin() + std::ptrdiff_t(held % 150)));
+        const CompactBytes symbolsBefore(bytes);
+        MessageBytes messageBefore;
+        messageBefore.assign(bytes.data(), held);
+
+        // Filled before, as a stored packet's slot may be.
+        PackedBits bits{1, 0, 1};
+        CompactBytes symbols{7};
+        MessageBytes message;
+        const std::vector<uint8_t> before(20, 0xEE);
+        message.assign(before.data(), before.size());
+        bits.AssignInArena(bitsBefore, arena);
+        symbols.AssignInArena(symbolsBefore, arena);
+        message.AssignInArena(messageBefore, arena);
+        EXPECT_EQ(bits, bitsBefore);
+        EXPECT_EQ(symbols, symbolsBefore);
+        EXPECT_EQ(message, messageBefore);
+        EXPECT_EQ(bits.capacity() + symbols.capacity() + message.capacity(), 0u);
+
+        // Moved, the arena bytes go along; copied, the copy owns its bytes.
+        PackedBits movedBits = std::move(bits);
+        EXPECT_EQ(movedBits, bitsBefore);
+        MessageBytes copiedMessage = message;
+        EXPECT_EQ(copiedMessage, messageBefore);
+        EXPECT_EQ(copiedMessage.capacity(), held > MessageBytes::kInlineBytes ? held : 0u);
+
+        symbols.clear();
+        EXPECT_TRUE(symbols.empty());
+        EXPECT_EQ(symbols.capacity(), 0u);
+        symbols.resize(2);
+        EXPECT_EQ(symbols, (std::vector<uint8_t>{0, 0}));
+        message.clear();
+        EXPECT_EQ(message, MessageBytes());
+        // Writing takes a buffer of its own and keeps what was held.
+        copiedMessage.AssignInArena(messageBefore, arena);
+        EXPECT_EQ(copiedMessage.capacity(), 0u);
+        copiedMessage[kMaxMsgBytes - 1] = 0x5A;
+        for (size_t i = 0; i + 1 < size_t(kMaxMsgBytes); ++i)
+            ASSERT_EQ(std::as_const(copiedMessage)[i], std::as_const(messageBefore)[i]) << i;
+    }
+    EXPECT_GT(arena.HeapBytes(), 0u);
+}
+
+TEST(ByteArena, HandsOutDisjointEvenRoom)
+{
+    ByteArena arena;
+    std::vector<std::pair<uint8_t*, size_t>> taken;
+    for (size_t count : {size_t(1), size_t(2), size_t(3), size_t(268), size_t(5000), ByteArena::kBlockBytes, ByteArena::kBlockBytes + 1, size_t(7)}) {
+        uint8_t* at = arena.Take(count);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(at) % 2, 0u);
+        std::fill_n(at, count, uint8_t(taken.size() + 1));
+        taken.emplace_back(at, count);
+    }
+    for (size_t k = 0; k < taken.size(); ++k)
+        for (size_t i = 0; i < taken[k].second; ++i)
+            ASSERT_EQ(taken[k].first[i], k + 1) << k << " " << i;
 }
 
 }  // namespace

@@ -56,9 +56,13 @@ private:
     };
 
     static Route RouteOf(int column);
+    void PrepareNumbers();
     void PrepareSymbolNibbles();
     bool Contains(std::string_view shown) const;
     bool ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const;
+    bool NumberContains(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs) const;
+    bool CrcContains(const CCCPacket& packet) const;
+    bool AsciiContains(const CCCPacket& packet) const;
     bool BitsContain(CCCPacket& packet) const;
     bool SymbolsContain(const CCCPacket& packet) const;
     bool ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
@@ -72,6 +76,19 @@ private:
     bool spaced_ = false;
     // No ASCII letters: the shown text needs no case folding.
     bool caseless_ = false;
+    // Only decimal digits: the text lies within the digits of one number,
+    // which has at least as many digits as the text, so a magnitude of at
+    // least digitFloor_ (saturated where no 64-bit number is that long).
+    bool digits_ = false;
+    uint64_t digitFloor_ = 0;
+    // At most eight hex digits: the CRC's digits are its value's nibbles, so
+    // the text is matched as the nibbles nibbleValue_ under nibbleMask_.
+    bool crcNibbles_ = false;
+    uint32_t nibbleValue_ = 0;
+    uint32_t nibbleMask_ = 0;
+    // Printable characters, no letters and no dot: the ASCII dump shows them
+    // as the bytes they are, so the bytes are searched as they are.
+    bool rawAscii_ = false;
     // A text of hex digits that no K-code's text holds: it can only lie in a
     // run of data symbols, whose values these are.
     std::vector<uint8_t> symbolNibbles_;

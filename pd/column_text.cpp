@@ -195,17 +195,9 @@ int64_t UiKeyNs(float avgUiUs)
 
 }  // namespace
 
-namespace {
-
-// What a number column shows: a decimal, a time or the CRC.
-struct NumberOfColumn {
-    enum Kind : uint8_t { None, Decimal, Time, Channel, Crc } kind = None;
-    int64_t value = 0;
-};
-
-NumberOfColumn NumberOf(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+ColumnNumber NumberOfColumn(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
 {
-    using N = NumberOfColumn;
+    using N = ColumnNumber;
     switch (column) {
     case kColNumber:
         return {N::Decimal, p.index};
@@ -231,6 +223,8 @@ NumberOfColumn NumberOf(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
     }
 }
 
+namespace {
+
 size_t DecimalLength(int64_t value)
 {
     uint64_t m = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
@@ -244,23 +238,23 @@ size_t DecimalLength(int64_t value)
 
 bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
 {
-    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    const ColumnNumber number = NumberOfColumn(p, column, idleTimeUs);
     char* out = text.chars;
     switch (number.kind) {
-    case NumberOfColumn::None:
+    case ColumnNumber::None:
         return false;
-    case NumberOfColumn::Decimal:
+    case ColumnNumber::Decimal:
         out = PutDecimal(out, number.value);
         break;
-    case NumberOfColumn::Time:
+    case ColumnNumber::Time:
         out += WriteTimeText(number.value, out);
         break;
-    case NumberOfColumn::Channel:
+    case ColumnNumber::Channel:
         *out++ = 'C';
         *out++ = 'C';
         out = PutDecimal(out, number.value);
         break;
-    case NumberOfColumn::Crc:
+    case ColumnNumber::Crc:
         out += WriteCrcText(p, out);
         break;
     }
@@ -270,17 +264,17 @@ bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, Sh
 
 size_t NumberTextLongestPiece(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
 {
-    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    const ColumnNumber number = NumberOfColumn(p, column, idleTimeUs);
     switch (number.kind) {
-    case NumberOfColumn::None:
+    case ColumnNumber::None:
         return 0;
-    case NumberOfColumn::Decimal:
+    case ColumnNumber::Decimal:
         return DecimalLength(number.value);
-    case NumberOfColumn::Time:
+    case ColumnNumber::Time:
         return TimeTextLongestPiece(number.value);
-    case NumberOfColumn::Channel:
+    case ColumnNumber::Channel:
         return 2 + DecimalLength(number.value);
-    case NumberOfColumn::Crc:
+    case ColumnNumber::Crc:
         return kCrcTextMax;
     }
     return 0;

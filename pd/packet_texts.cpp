@@ -159,6 +159,15 @@ size_t TimeTextLongestPiece(int64_t microseconds)
     return std::max(piece, size_t(6));
 }
 
+size_t TimeTextLongestDigits(int64_t microseconds)
+{
+    const uint64_t m = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
+    size_t digits = 0;
+    for (uint64_t hours = m / kUsPerHour; hours != 0; hours /= 10)
+        ++digits;
+    return std::max(digits, size_t(3));
+}
+
 std::string TimeText(int64_t microseconds)
 {
     char text[kTimeTextMax];

@@ -277,7 +277,10 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
         Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, RouteOf(column),
-                            HeaderKeyOf(column), {}, {}};
+                            HeaderKeyOf(column), {}, {}, {}};
+        if (const ColumnNumberReader number = NumberReaderOf(ColumnId(column));
+            digits_ && number.read && number.kind != ColumnNumber::Crc)
+            candidate.digitGate = number;
         if (candidate.route == Route::Reading)
             candidate.readings.assign(size_t(1) << kReadingSlotBits, kNoReading);
         if (candidate.keyed) {
@@ -396,30 +399,20 @@ uint64_t Magnitude(int64_t value) { return value < 0 ? 0 - uint64_t(value) : uin
 
 }  // namespace
 
+bool ColumnSearch::HasDigitsFor(const CCCPacket& packet, const Candidate& candidate, int64_t idleTimeUs) const
+{
+    const int64_t value = candidate.digitGate.read(packet, idleTimeUs);
+    return candidate.digitGate.kind == ColumnNumber::Time ? folded_.size() <= TimeTextLongestDigits(value)
+                                                          : Magnitude(value) >= digitFloor_;
+}
+
 bool ColumnSearch::NumberContains(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs) const
 {
-    if (digits_ || crcNibbles_) {
-        const ColumnNumber number = NumberOfColumn(packet, column, idleTimeUs);
-        switch (number.kind) {
-        case ColumnNumber::Decimal:
-        case ColumnNumber::Channel:
-            if (digits_ && Magnitude(number.value) < digitFloor_)
-                return false;
-            break;
-        case ColumnNumber::Time:
-            if (digits_ && folded_.size() > TimeTextLongestDigits(number.value))
-                return false;
-            break;
-        case ColumnNumber::Crc:
-            if (crcNibbles_)
-                return CrcContains(packet);
-            break;
-        case ColumnNumber::None:
-            break;
-        }
-    } else if (!spaced_ && folded_.size() > NumberTextLongestPiece(packet, column, idleTimeUs)) {
+    // Under a text of digits the digit gate has passed already.
+    if (column == kColCrc && crcNibbles_)
+        return CrcContains(packet);
+    if (!digits_ && !spaced_ && folded_.size() > NumberTextLongestPiece(packet, column, idleTimeUs))
         return false;
-    }
     ShortText text;
     WriteNumberText(packet, column, idleTimeUs, text);
     return Contains(text.view());
@@ -514,6 +507,8 @@ int ColumnSearch::FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t id
         return kColNumber;
     const uint32_t holding = ColumnConditionsOf(packet);
     for (const Candidate& candidate : candidates_) {
+        if (candidate.digitGate.read && !HasDigitsFor(packet, candidate, idleTimeUs))
+            continue;
         // A column without its text shows nothing, and the text is not empty.
         const bool hasText = candidate.condition == ColumnCondition::Supply
                                  ? AttachSupplySample(packet)

@@ -23,6 +23,7 @@
 #include "capture/cc_packet.h"
 #include "pd/column_ids.h"
 #include "pd/column_table.h"
+#include "pd/column_text.h"
 
 namespace kovaro {
 
@@ -50,6 +51,9 @@ private:
         // bits has its answer for every such key.
         const ColumnHeaderKey* keyed;
         std::vector<bool> answers;
+        // Count and time columns under a text of digits: the number, read
+        // before anything else, must have that many digits.
+        ColumnNumberReader digitGate;
         // Reading columns: the answers met so far, one slot per hash of the
         // value, each the value shifted left once with the answer below.
         mutable std::vector<uint64_t> readings;
@@ -60,6 +64,7 @@ private:
     void PrepareSymbolNibbles();
     bool Contains(std::string_view shown) const;
     bool ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const;
+    bool HasDigitsFor(const CCCPacket& packet, const Candidate& candidate, int64_t idleTimeUs) const;
     bool NumberContains(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs) const;
     bool CrcContains(const CCCPacket& packet) const;
     bool AsciiContains(const CCCPacket& packet) const;

@@ -51,6 +51,12 @@ struct ColumnNumber {
     int64_t value = 0;
 };
 ColumnNumber NumberOfColumn(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs);
+// The same as a kind and a reading, for a search that reads it per packet.
+struct ColumnNumberReader {
+    ColumnNumber::Kind kind = ColumnNumber::None;
+    int64_t (*read)(const CCCPacket& packet, int64_t idleTimeUs) = nullptr;
+};
+ColumnNumberReader NumberReaderOf(ColumnId column);
 
 // The text of the columns that show a count, a time or the CRC, written
 // without a formatted print or an allocation (ColumnText shows the same);

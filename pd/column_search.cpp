@@ -64,7 +64,7 @@ constexpr std::array<ColumnCharacters, kColumnCount> kColumnCharacters = {{
     {kHexWord, 5},                               // Header
     {"[]: -0123456789ABCDEFH", 0},               // [n]:XXXXXXXXh or XX-XXh
     {"[]-0123456789ABCDEFSYNCRTOP", 0},          // hex digits and [SYNC-1] .. [RST-2], [EOP]
-    {"()-0123456789ABCDEFH", 14},                // XXXXXXXXh(Bad), or "-"
+    {"()-0123456789ABCDEFH", 14, 8},             // XXXXXXXXh(Bad), or "-"
     {kDecimal, kInt32Digits},                    // Edges
     {kFixedPoint, 5, 2},                         // CC1 voltage
     {kFixedPoint, 7, 3},                         // CC1 current

@@ -12,7 +12,10 @@
 //   interval keeps the answers for the values it has met: readings repeat;
 // - counts, times and the CRC are written on the stack, the bit dump is
 //   searched only where a text that is not all bits can lie, a text of hex
-//   digits among the data symbols and the ASCII dump in place.
+//   digits among the data symbols and the ASCII dump in place;
+// - a text of digits lies within one number's digits: a count, a time or
+//   the bit count with fewer digits is passed over before its text or any
+//   other test, the CRC is matched on its value's nibbles.
 // What it finds is exactly what searching every column's full text would.
 #include <cstdint>
 #include <optional>

@@ -1,62 +1,76 @@
 #include "pd/column_search.h"
 
+#include <algorithm>
+#include <bit>
 #include <bitset>
+#include <charconv>
+#include <cstring>
 
 #include "pd/column_text.h"
 #include "pd/message_header.h"
 #include "pd/packet_texts.h"
+#include "pd/pd_texts.h"
+#include "pd/symbols.h"
 
 namespace kovaro {
 namespace {
 
 // Every character (ASCII letters in upper case) that a column's text can
 // hold, whatever the packet; nullptr where any character can appear. A set
-// may be wider than the texts need, never narrower.
+// may be wider than the texts need, never narrower. With it the longest
+// piece of the text between two spaces, whatever the values (0: no limit):
+// a text holding no space and longer than that cannot occur.
+struct ColumnCharacters {
+    const char* characters;
+    size_t longestPiece;
+};
+
 constexpr const char* kDecimal = "-0123456789";
 constexpr const char* kTime = " -0123456789HMINSU";
 // printf's %f of a float, "nan" and "inf" included.
 constexpr const char* kFixedPoint = " -.0123456789NAIF";
 constexpr const char* kHexWord = "0123456789ABCDEFH";
+constexpr size_t kInt32Digits = 11;  // "-2147483648"
 
-constexpr std::array<const char*, kColumnCount> kColumnCharacters = {{
-    kDecimal,                      // #
-    kTime,                         // Idle Time
-    kTime,                         // Timestamp
-    kDecimal,                      // Pkt Len
-    kFixedPoint,                   // VBUS voltage
-    kFixedPoint,                   // VBUS current
-    "-0123456789C",                // CH: CC%d
-    nullptr,                       // OS
-    nullptr,                       // Power
-    nullptr,                       // Data
-    nullptr,                       // Cable Plug
-    nullptr,                       // Type
-    kDecimal,                      // Mes ID
-    nullptr,                       // Rev.
-    kDecimal,                      // NumDOs
-    kDecimal,                      // Extended
-    kHexWord,                      // Ex Header
-    kDecimal,                      // Ex Chunked
-    kDecimal,                      // Ex Chunk Num
-    kDecimal,                      // Ex Request Chunk
-    kDecimal,                      // Ex Data Size
-    nullptr,                       // Description
-    kDecimal,                      // Message Size
-    kHexWord,                      // Header
-    "[]: -0123456789ABCDEFH",      // [n]:XXXXXXXXh or XX-XXh
-    "[]-0123456789ABCDEFSYNCRTOP", // hex digits and [SYNC-1] .. [RST-2], [EOP]
-    "()-0123456789ABCDEFH",        // XXXXXXXXh(Bad), or "-"
-    kDecimal,                      // Edges
-    kFixedPoint,                   // CC1 voltage
-    kFixedPoint,                   // CC1 current
-    kFixedPoint,                   // CC2 voltage
-    kFixedPoint,                   // CC2 current
-    " ()-0123456789BITS",          // bits, then " (%dbits)"
-    kDecimal,                      // Preamble Len
-    " ()-.0123456789NAIFBD",       // %.3f, then "(Bad)"
-    " 0123456789ABCDEF",           // message bytes in hex
-    nullptr,                       // message bytes as ASCII
-    kFixedPoint,                   // VBUS wattage
+constexpr std::array<ColumnCharacters, kColumnCount> kColumnCharacters = {{
+    {kDecimal, kInt32Digits},                    // #
+    {kTime, 0},                                  // Idle Time: hours in full
+    {kTime, 0},                                  // Timestamp
+    {kDecimal, 20},                              // Pkt Len, 64 bits
+    {kFixedPoint, 5},                            // VBUS voltage: "65.54" at most
+    {kFixedPoint, 7},                            // VBUS current: "-32.768"
+    {"-0123456789C", 2 + kInt32Digits},          // CH: CC%d
+    {nullptr, 0},                                // OS
+    {nullptr, 0},                                // Power
+    {nullptr, 0},                                // Data
+    {nullptr, 0},                                // Cable Plug
+    {nullptr, 0},                                // Type
+    {kDecimal, 1},                               // Mes ID, 3 bits
+    {nullptr, 0},                                // Rev.
+    {kDecimal, 1},                               // NumDOs, 3 bits
+    {kDecimal, 1},                               // Extended
+    {kHexWord, 5},                               // Ex Header
+    {kDecimal, 1},                               // Ex Chunked
+    {kDecimal, 2},                               // Ex Chunk Num, 4 bits
+    {kDecimal, 1},                               // Ex Request Chunk
+    {kDecimal, 3},                               // Ex Data Size, 9 bits
+    {nullptr, 0},                                // Description
+    {kDecimal, kInt32Digits},                    // Message Size
+    {kHexWord, 5},                               // Header
+    {"[]: -0123456789ABCDEFH", 0},               // [n]:XXXXXXXXh or XX-XXh
+    {"[]-0123456789ABCDEFSYNCRTOP", 0},          // hex digits and [SYNC-1] .. [RST-2], [EOP]
+    {"()-0123456789ABCDEFH", 14},                // XXXXXXXXh(Bad), or "-"
+    {kDecimal, kInt32Digits},                    // Edges
+    {kFixedPoint, 5},                            // CC1 voltage
+    {kFixedPoint, 7},                            // CC1 current
+    {kFixedPoint, 5},                            // CC2 voltage
+    {kFixedPoint, 7},                            // CC2 current
+    {" ()-0123456789BITS", 0},                   // bits, then " (%dbits)"
+    {kDecimal, kInt32Digits},                    // Preamble Len
+    {" ()-.0123456789NAIFBD", 0},                // %.3f, then "(Bad)"
+    {" 0123456789ABCDEF", 2},                    // message bytes in hex
+    {nullptr, 0},                                // message bytes as ASCII
+    {kFixedPoint, 10},                           // VBUS wattage: "-2147.455"
 }};
 
 // Ordered sets 0-7 each have their own texts; every other value reads as an
@@ -142,6 +156,60 @@ void SetKey(CCCPacket& probe, const ColumnHeaderKey& bits, size_t key)
     probe.msgBytes[1] = uint8_t(header >> 8);
 }
 
+// The supply readings and the unit interval a reading column's text is
+// made from, with the current direction where it shows; none for others.
+std::optional<uint64_t> ReadingKey(const CCCPacket& p, ColumnId column, bool reverseCurrent)
+{
+    const uint64_t reversed = reverseCurrent ? 1u << 16 : 0;
+    switch (column) {
+    case kColVbusVoltage:
+        return p.vbusMv;
+    case kColVbusCurrent:
+        return uint16_t(p.vbusMa) | reversed;
+    case kColCc1Voltage:
+        return p.cc1Mv;
+    case kColCc1Current:
+        return uint16_t(p.cc1Ma) | reversed;
+    case kColCc2Voltage:
+        return p.cc2Mv;
+    case kColCc2Current:
+        return uint16_t(p.cc2Ma) | reversed;
+    case kColVbusWattage:
+        return uint16_t(p.vbusMa) | reversed | uint64_t(p.vbusMv) << 17;
+    case kColAverageUi:
+        return std::bit_cast<uint32_t>(p.avgUiUs);
+    default:
+        return std::nullopt;
+    }
+}
+
+constexpr int kReadingSlotBits = 10;
+constexpr uint64_t kNoReading = ~uint64_t(0);
+
+size_t ReadingSlot(uint64_t key) { return size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - kReadingSlotBits)); }
+
+}  // namespace
+
+ColumnSearch::Route ColumnSearch::RouteOf(int column)
+{
+    if (HeaderKeyOf(column))
+        return Route::Keyed;
+    if (ReadingKey(CCCPacket{}, ColumnId(column), false))
+        return Route::Reading;
+    ShortText unused;
+    if (WriteNumberText(CCCPacket{}, ColumnId(column), 0, unused))
+        return Route::Number;
+    if (column == kColBmc)
+        return Route::Bits;
+    if (column == kColPayload)
+        return Route::Symbols;
+    if (column == kColDescription || column == kColDataObjects)
+        return Route::MessageData;
+    return column == kColMessageBytesAscii ? Route::Ascii : Route::Text;
+}
+
+namespace {
+
 char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // Whether `folded` (upper case, not empty) occurs in the n characters that
@@ -160,8 +228,11 @@ bool ContainsFolded(const std::string& folded, size_t n, CharAt charAt)
     return false;
 }
 
-bool CanHold(const char* characters, const std::string& folded)
+bool CanHold(const ColumnCharacters& column, const std::string& folded)
 {
+    if (column.longestPiece != 0 && folded.size() > column.longestPiece && folded.find(' ') == std::string::npos)
+        return false;
+    const char* characters = column.characters;
     if (!characters)
         return true;
     std::bitset<256> allowed;
@@ -179,10 +250,17 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
 {
     for (char& c : folded_)
         c = UpperAscii(c);
+    binary_ = folded_.find_first_not_of("01") == std::string::npos;
+    spaced_ = folded_.find(' ') != std::string::npos;
+    caseless_ = std::none_of(folded_.begin(), folded_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    PrepareSymbolNibbles();
     for (int column = 0; column < kColumnCount; ++column) {
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
-        Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, HeaderKeyOf(column), {}};
+        Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, RouteOf(column),
+                            HeaderKeyOf(column), {}, {}};
+        if (candidate.route == Route::Reading)
+            candidate.readings.assign(size_t(1) << kReadingSlotBits, kNoReading);
         if (candidate.keyed) {
             // Every text the column can show, tested once; a column none of
             // whose texts holds the text is left out altogether.
@@ -202,20 +280,127 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
     }
 }
 
+void ColumnSearch::PrepareSymbolNibbles()
+{
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    if (folded_.empty() || folded_.find_first_not_of(kHex) != std::string::npos)
+        return;
+    // A K-code's text begins and ends with a bracket, so a text of hex
+    // digits cannot reach across it; it may still lie inside one.
+    for (int code = kSymbolLastData + 1; code < 256; ++code) {
+        const std::string_view kcode = KCodeText(uint8_t(code));
+        if (!kcode.empty() &&
+            (kHex.find(kcode.front()) != std::string_view::npos || kHex.find(kcode.back()) != std::string_view::npos ||
+             Contains(kcode)))
+            return;
+    }
+    for (char c : folded_)
+        symbolNibbles_.push_back(uint8_t(kHex.find(c)));
+}
+
+bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
+{
+    if (symbolNibbles_.empty()) {
+        WriteSymbolListText(packet, symbolText_);
+        return Contains(symbolText_);
+    }
+    const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
+    const uint8_t* const begin = packet.symbols.data();
+    const uint8_t* const end = begin + count;
+    const size_t m = symbolNibbles_.size();
+    for (const uint8_t* at = begin;
+         at < end && (at = static_cast<const uint8_t*>(std::memchr(at, symbolNibbles_[0], size_t(end - at))));
+         ++at) {
+        size_t k = 1;
+        // Invalid symbols show nothing: the digits on either side meet.
+        for (const uint8_t* next = at + 1; k < m && next < end; ++next) {
+            if (IsDataSymbol(*next)) {
+                if (*next != symbolNibbles_[k])
+                    break;
+                ++k;
+            } else if (!KCodeText(*next).empty()) {
+                break;
+            }
+        }
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
 bool ColumnSearch::Contains(std::string_view shown) const
 {
+    if (caseless_)
+        return shown.find(folded_) != std::string_view::npos;
     return ContainsFolded(folded_, shown.size(), [shown](size_t i) { return shown[i]; });
+}
+
+bool ColumnSearch::ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const
+{
+    const uint64_t key = *ReadingKey(packet, candidate.column, reverseCurrent);
+    uint64_t& slot = candidate.readings[ReadingSlot(key)];
+    if (slot != kNoReading && slot >> 1 == key)
+        return (slot & 1) != 0;
+    const bool answer = Contains(ColumnText(packet, candidate.column, reverseCurrent));
+    slot = key << 1 | uint64_t(answer);
+    return answer;
+}
+
+bool ColumnSearch::BitsContain(CCCPacket& packet) const
+{
+    // The bits are packed, each 0 or 1 and shown as one digit; a text with
+    // another character lies at least partly in the bit count after them,
+    // so the bits before that need no text.
+    constexpr size_t kCountText = 20;  // " (-2147483648bits)"
+    constexpr size_t kLongestTail = 64;
+    char tail[kLongestTail + kCountText];
+    if (binary_ || folded_.size() > kLongestTail)
+        return Contains(BitsText(packet));
+    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
+    const size_t before = std::min(count, folded_.size() - 1);
+    char* out = tail;
+    for (size_t i = count - before; i < count; ++i)
+        *out++ = char('0' + packet.bits[i]);
+    out = std::copy_n(" (", 2, out);
+    out = std::to_chars(out, out + 12, packet.bitCount).ptr;
+    out = std::copy_n("bits)", 5, out);
+    return Contains(std::string_view(tail, size_t(out - tail)));
 }
 
 bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
                                   int64_t idleTimeUs) const
 {
-    if (candidate.keyed)
+    switch (candidate.route) {
+    case Route::Keyed:
         return candidate.answers[OrderedSetKey(packet) * candidate.keyed->keys +
                                  candidate.keyed->of(messageHeader(packet))];
-    if (candidate.column == kColMessageBytesAscii)
+    case Route::Reading:
+        return ReadingContains(packet, candidate, reverseCurrent);
+    case Route::Number: {
+        if (!spaced_ && folded_.size() > NumberTextLongestPiece(packet, candidate.column, idleTimeUs))
+            return false;
+        ShortText text;
+        WriteNumberText(packet, candidate.column, idleTimeUs, text);
+        return Contains(text.view());
+    }
+    case Route::Bits:
+        return BitsContain(packet);
+    case Route::Symbols:
+        return SymbolsContain(packet);
+    case Route::Ascii:
         return ContainsFolded(folded_, CountedMessageBytes(packet),
                               [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+    case Route::MessageData: {
+        // A message with neither data objects nor an extended header has no
+        // description and no data to show.
+        const uint16_t header = messageHeader(packet);
+        if (HeaderObjectCount(header) == 0 && !HeaderExtended(header))
+            return false;
+        break;
+    }
+    case Route::Text:
+        break;
+    }
     return Contains(ColumnText(packet, candidate.column, reverseCurrent, idleTimeUs));
 }
 

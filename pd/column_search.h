@@ -8,7 +8,11 @@
 //   (the message type, the ordered set, the roles, the revision) is tested
 //   once per such key, when the search is prepared; a packet then looks its
 //   answer up;
-// - the ASCII dump is searched in place.
+// - a column whose text follows from one or two supply readings or the unit
+//   interval keeps the answers for the values it has met: readings repeat;
+// - counts, times and the CRC are written on the stack, the bit dump is
+//   searched only where a text that is not all bits can lie, a text of hex
+//   digits among the data symbols and the ASCII dump in place.
 // What it finds is exactly what searching every column's full text would.
 #include <cstdint>
 #include <optional>
@@ -24,6 +28,8 @@ namespace kovaro {
 
 struct ColumnHeaderKey;
 
+// A search is used by one thread at a time: the reading columns remember
+// their answers as they go.
 class ColumnSearch {
 public:
     explicit ColumnSearch(std::string_view text);
@@ -35,21 +41,43 @@ public:
     int FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t idleTimeUs) const;
 
 private:
+    enum class Route : uint8_t { Keyed, Reading, Number, Bits, Symbols, Ascii, MessageData, Text };
     struct Candidate {
         ColumnId column;
         ColumnCondition condition;
+        Route route;
         // A column whose text follows from the ordered set and some header
         // bits has its answer for every such key.
         const ColumnHeaderKey* keyed;
         std::vector<bool> answers;
+        // Reading columns: the answers met so far, one slot per hash of the
+        // value, each the value shifted left once with the answer below.
+        mutable std::vector<uint64_t> readings;
     };
 
+    static Route RouteOf(int column);
+    void PrepareSymbolNibbles();
     bool Contains(std::string_view shown) const;
+    bool ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const;
+    bool BitsContain(CCCPacket& packet) const;
+    bool SymbolsContain(const CCCPacket& packet) const;
     bool ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
                         int64_t idleTimeUs) const;
 
     std::string text_;
     std::string folded_;
+    // Only the characters 0 and 1: the bits of the bit dump can hold it.
+    bool binary_ = false;
+    // Holding a space, it may reach over several pieces of a text.
+    bool spaced_ = false;
+    // No ASCII letters: the shown text needs no case folding.
+    bool caseless_ = false;
+    // A text of hex digits that no K-code's text holds: it can only lie in a
+    // run of data symbols, whose values these are.
+    std::vector<uint8_t> symbolNibbles_;
+    // The symbol list of the packet at hand for other texts, its buffer kept
+    // between packets.
+    mutable std::string symbolText_;
     // The columns that can contain the text at all, in id order.
     std::vector<Candidate> candidates_;
 };

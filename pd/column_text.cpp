@@ -91,6 +91,8 @@ std::string Decimal(long long value)
     return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
+char* PutDecimal(char* out, long long value) { return std::to_chars(out, out + 24, value).ptr; }
+
 std::string AverageUiText(float avgUiUs)
 {
     std::string text = Format("%.3f", double(avgUiUs));
@@ -101,22 +103,14 @@ std::string AverageUiText(float avgUiUs)
 
 std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent, int64_t idleTimeUs)
 {
+    if (ShortText text; WriteNumberText(p, column, idleTimeUs, text))
+        return std::string(text.view());
     const uint16_t header = messageHeader(p);
     switch (column) {
-    case kColNumber:
-        return Decimal(p.index);
-    case kColIdleTime:
-        return TimeText(idleTimeUs);
-    case kColTimestamp:
-        return TimeText(PacketDisplayTime(p));
-    case kColPacketLength:
-        return Decimal(PacketLengthUs(p));
     case kColVbusVoltage:
         return VbusVoltageText(SupplyOf(p));
     case kColVbusCurrent:
         return VbusCurrentText(SupplyOf(p), reverseCurrent);
-    case kColChannel:
-        return Format("CC%d", int(p.channel + 1));
     case kColOrderedSet:
         return OrderedSetText(p);
     case kColPowerRole:
@@ -147,18 +141,12 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return Decimal(ExtHeaderDataSize(extendedHeader(p)));
     case kColDescription:
         return DescriptionText(p);
-    case kColMessageSize:
-        return Decimal(p.msgByteCount);
     case kColHeader:
         return Format("%04Xh", unsigned(header));
     case kColDataObjects:
         return IsExtendedMessage(p) ? ExtendedDataHex(p) : DataObjectsText(p);
     case kColPayload:
         return SymbolListText(p);
-    case kColCrc:
-        return CrcText(p);
-    case kColEdges:
-        return Decimal(p.edgeCount);
     case kColCc1Voltage:
         return CcVoltageText(p.cc1Mv);
     case kColCc1Current:
@@ -169,8 +157,6 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return CcCurrentText(p.cc2Ma, reverseCurrent);
     case kColBmc:
         return BitsText(p);
-    case kColPreambleLength:
-        return Decimal(p.preambleLength);
     case kColAverageUi:
         return AverageUiText(p.avgUiUs);
     case kColMessageBytesHex:
@@ -179,6 +165,16 @@ std::string UnconditionalText(CCCPacket& p, ColumnId column, bool reverseCurrent
         return MessageBytesAscii(p);
     case kColVbusWattage:
         return VbusPowerText(SupplyOf(p), reverseCurrent);
+    case kColNumber:
+    case kColIdleTime:
+    case kColTimestamp:
+    case kColPacketLength:
+    case kColChannel:
+    case kColMessageSize:
+    case kColCrc:
+    case kColEdges:
+    case kColPreambleLength:
+        break;  // written by WriteNumberText
     }
     return {};
 }
@@ -198,6 +194,97 @@ int64_t UiKeyNs(float avgUiUs)
 }
 
 }  // namespace
+
+namespace {
+
+// What a number column shows: a decimal, a time or the CRC.
+struct NumberOfColumn {
+    enum Kind : uint8_t { None, Decimal, Time, Channel, Crc } kind = None;
+    int64_t value = 0;
+};
+
+NumberOfColumn NumberOf(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+{
+    using N = NumberOfColumn;
+    switch (column) {
+    case kColNumber:
+        return {N::Decimal, p.index};
+    case kColIdleTime:
+        return {N::Time, idleTimeUs};
+    case kColTimestamp:
+        return {N::Time, PacketDisplayTime(p)};
+    case kColPacketLength:
+        return {N::Decimal, PacketLengthUs(p)};
+    case kColChannel:
+        // "CC%d" of the channel plus one, wrapping as an int does.
+        return {N::Channel, int32_t(uint32_t(p.channel) + 1u)};
+    case kColMessageSize:
+        return {N::Decimal, p.msgByteCount};
+    case kColCrc:
+        return {N::Crc, 0};
+    case kColEdges:
+        return {N::Decimal, p.edgeCount};
+    case kColPreambleLength:
+        return {N::Decimal, p.preambleLength};
+    default:
+        return {};
+    }
+}
+
+size_t DecimalLength(int64_t value)
+{
+    uint64_t m = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    size_t length = value < 0 ? 2 : 1;
+    for (; m >= 10; m /= 10)
+        ++length;
+    return length;
+}
+
+}  // namespace
+
+bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
+{
+    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    char* out = text.chars;
+    switch (number.kind) {
+    case NumberOfColumn::None:
+        return false;
+    case NumberOfColumn::Decimal:
+        out = PutDecimal(out, number.value);
+        break;
+    case NumberOfColumn::Time:
+        out += WriteTimeText(number.value, out);
+        break;
+    case NumberOfColumn::Channel:
+        *out++ = 'C';
+        *out++ = 'C';
+        out = PutDecimal(out, number.value);
+        break;
+    case NumberOfColumn::Crc:
+        out += WriteCrcText(p, out);
+        break;
+    }
+    text.size = size_t(out - text.chars);
+    return true;
+}
+
+size_t NumberTextLongestPiece(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+{
+    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    switch (number.kind) {
+    case NumberOfColumn::None:
+        return 0;
+    case NumberOfColumn::Decimal:
+        return DecimalLength(number.value);
+    case NumberOfColumn::Time:
+        return TimeTextLongestPiece(number.value);
+    case NumberOfColumn::Channel:
+        return 2 + DecimalLength(number.value);
+    case NumberOfColumn::Crc:
+        return kCrcTextMax;
+    }
+    return 0;
+}
 
 bool AttachSupplySample(CCCPacket& packet)
 {

@@ -14,6 +14,7 @@
 #include "capture/cc_packet.h"
 #include "pd/column_ids.h"
 #include "pd/column_table.h"
+#include "pd/packet_texts.h"
 
 namespace kovaro {
 
@@ -34,6 +35,21 @@ uint32_t ColumnConditionsOf(const CCCPacket& packet);
 // The column's text; empty when its condition fails or the id lies outside
 // 0-37. reverseCurrent is the user's VBUS current direction choice.
 std::string ColumnText(CCCPacket& packet, int column, bool reverseCurrent, int64_t idleTimeUs = 0);
+
+// A column text that fits on the stack.
+struct ShortText {
+    char chars[kTimeTextMax];
+    size_t size = 0;
+    std::string_view view() const { return {chars, size}; }
+};
+
+// The text of the columns that show a count, a time or the CRC, written
+// without a formatted print or an allocation (ColumnText shows the same);
+// false for every other column. The column's condition is not tested.
+bool WriteNumberText(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs, ShortText& text);
+// For those columns, a length that no piece of the text between two spaces
+// exceeds, found without writing it; 0 for every other column.
+size_t NumberTextLongestPiece(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs);
 
 // The numeric key the list sorts the column by; -1 means no value.
 int64_t ColumnSortKey(CCCPacket& packet, int column, int64_t idleTimeUs = 0);

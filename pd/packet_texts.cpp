@@ -1,6 +1,8 @@
 #include "pd/packet_texts.h"
 
 #include <algorithm>
+#include <charconv>
+#include <string_view>
 
 #include "capture/capture_store.h"
 #include "capture/text_format.h"
@@ -96,9 +98,27 @@ size_t CountedMessageBytes(const CCCPacket& packet)
 
 char AsciiDumpChar(uint8_t byte) { return byte >= 0x20 && byte <= 0x7E ? char(byte) : '.'; }
 
-std::string TimeText(int64_t microseconds)
+namespace {
+
+// A non-negative value below 10^width in `width` characters, as %<width>d
+// (pad ' ') or %0<width>d (pad '0') print it; wider values in full.
+char* PutPadded(char* out, int value, int width, char pad)
 {
-    const char sign = microseconds < 0 ? '-' : ' ';
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    for (int n = int(end - digits); n < width; ++n)
+        *out++ = pad;
+    return std::copy(static_cast<const char*>(digits), end, out);
+}
+
+char* PutText(char* out, std::string_view text) { return std::copy(text.begin(), text.end(), out); }
+
+}  // namespace
+
+size_t WriteTimeText(int64_t microseconds, char* out)
+{
+    char* const start = out;
+    *out++ = microseconds < 0 ? '-' : ' ';
     // The magnitude in unsigned arithmetic, so that the most negative time
     // has one too.
     const uint64_t m = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
@@ -109,11 +129,40 @@ std::string TimeText(int64_t microseconds)
     const int seconds = int((m / kUsPerSecond) % 60);
     const int milliseconds = int((m % kUsPerSecond) / 1000);
     const int us = int(m % 1000);
-    if (hours != 0)
-        return Format("%c%lluh %2dmin %2ds %03dms %03dus", sign, hours, minutes, seconds, milliseconds, us);
-    if (minutes != 0)
-        return Format("%c%2dmin %2ds %03dms %03dus", sign, minutes, seconds, milliseconds, us);
-    return Format("%c%2ds %3dms %3dus", sign, seconds, milliseconds, us);
+    // Inner units take zero padding once a larger unit leads.
+    const bool longForm = hours != 0 || minutes != 0;
+    if (hours != 0) {
+        out = std::to_chars(out, out + 20, hours).ptr;
+        out = PutText(out, "h ");
+    }
+    if (longForm) {
+        out = PutPadded(out, minutes, 2, ' ');
+        out = PutText(out, "min ");
+    }
+    out = PutPadded(out, seconds, 2, ' ');
+    out = PutText(out, "s ");
+    out = PutPadded(out, milliseconds, 3, longForm ? '0' : ' ');
+    out = PutText(out, "ms ");
+    out = PutPadded(out, us, 3, longForm ? '0' : ' ');
+    out = PutText(out, "us");
+    return size_t(out - start);
+}
+
+size_t TimeTextLongestPiece(int64_t microseconds)
+{
+    const uint64_t m = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
+    // "-59min" is the longest piece below an hour; the hours' piece is the
+    // sign, the digits and the "h".
+    size_t piece = 2;
+    for (uint64_t hours = m / kUsPerHour; hours != 0; hours /= 10)
+        ++piece;
+    return std::max(piece, size_t(6));
+}
+
+std::string TimeText(int64_t microseconds)
+{
+    char text[kTimeTextMax];
+    return std::string(text, WriteTimeText(microseconds, text));
 }
 
 int64_t PacketDisplayTime(const CCCPacket& packet)

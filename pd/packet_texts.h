@@ -14,6 +14,13 @@ namespace kovaro {
 // hours, minutes, seconds, milliseconds and microseconds, leaving out the
 // leading zero units.
 std::string TimeText(int64_t microseconds);
+// The same text written to `out` (room for kTimeTextMax characters) without
+// a formatted print, for the searches that test millions of them; returns
+// its length.
+inline constexpr size_t kTimeTextMax = 48;
+size_t WriteTimeText(int64_t microseconds, char* out);
+// The longest piece of that text between two spaces, found without writing it.
+size_t TimeTextLongestPiece(int64_t microseconds);
 
 // The packet's time as the views show it: relTimeUs minus the store's origin.
 int64_t PacketDisplayTime(const CCCPacket& packet);

@@ -20,9 +20,10 @@ constexpr std::array<const char*, 6> kOrderedSetTexts = {
     nullptr, "SOP", "SOP'", "SOP''", "Hard Reset", "Cable Reset",
 };
 
-// The K-codes' texts; data nibbles are one hex digit and invalid symbols
-// show nothing. A list of all columns builds this text for every row, so it
-// is written piece by piece rather than through a formatted print per symbol.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
 std::string_view KCodeText(uint8_t code)
 {
     switch (code) {
@@ -42,10 +43,6 @@ std::string_view KCodeText(uint8_t code)
         return {};
     }
 }
-
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
-}  // namespace
 
 std::string RevisionText(const CCCPacket& packet)
 {
@@ -85,7 +82,7 @@ std::string CablePlugText(const CCCPacket& packet)
     return HeaderFromCablePlug(messageHeader(packet)) ? "Cable Plug" : "UFP or DFP";
 }
 
-std::string SymbolListText(const CCCPacket& packet)
+void WriteSymbolListText(const CCCPacket& packet, std::string& text)
 {
     const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
     size_t length = 0;
@@ -93,7 +90,7 @@ std::string SymbolListText(const CCCPacket& packet)
         const uint8_t code = packet.symbols[i];
         length += IsDataSymbol(code) ? 1 : KCodeText(code).size();
     }
-    std::string text;
+    text.clear();
     text.reserve(length);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t code = packet.symbols[i];
@@ -102,17 +99,34 @@ std::string SymbolListText(const CCCPacket& packet)
         else
             text += KCodeText(code);
     }
+}
+
+std::string SymbolListText(const CCCPacket& packet)
+{
+    std::string text;
+    WriteSymbolListText(packet, text);
     return text;
+}
+
+size_t WriteCrcText(const CCCPacket& packet, char* out)
+{
+    char* const start = out;
+    if (!IsSopKind(packet.orderedSet)) {
+        *out++ = '-';
+    } else {
+        for (int shift = 28; shift >= 0; shift -= 4)
+            *out++ = kHexDigits[(packet.crcReceived >> shift) & 0xF];
+        *out++ = 'h';
+        if (!packet.crcGood)
+            out = std::copy_n("(Bad)", 5, out);
+    }
+    return size_t(out - start);
 }
 
 std::string CrcText(const CCCPacket& packet)
 {
-    if (!IsSopKind(packet.orderedSet))
-        return "-";
-    std::string text = Format("%08Xh", unsigned(packet.crcReceived));
-    if (!packet.crcGood)
-        text += "(Bad)";
-    return text;
+    char text[kCrcTextMax];
+    return std::string(text, WriteCrcText(packet, text));
 }
 
 }  // namespace kovaro

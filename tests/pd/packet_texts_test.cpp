@@ -1,7 +1,9 @@
 // The shared packet texts: time, description dispatch and the dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -47,6 +49,49 @@ TEST(TimeText, Cases)
     };
     for (const Case& c : cases)
         EXPECT_EQ(TimeText(c.us), c.text) << c.us;
+}
+
+// The text is written without printf; it is still what the printf formats
+// print, over every unit's edges and many values between.
+TEST(TimeText, AsThePrintfFormats)
+{
+    auto printed = [](int64_t t) {
+        const char sign = t < 0 ? '-' : ' ';
+        const uint64_t m = t < 0 ? 0 - uint64_t(t) : uint64_t(t);
+        const unsigned long long h = m / 3600000000ull;
+        const int min = int(m / 60000000ull % 60), s = int(m / 1000000ull % 60);
+        const int ms = int(m % 1000000ull / 1000), us = int(m % 1000);
+        char text[80];
+        if (h != 0)
+            std::snprintf(text, sizeof text, "%c%lluh %2dmin %2ds %03dms %03dus", sign, h, min, s, ms, us);
+        else if (min != 0)
+            std::snprintf(text, sizeof text, "%c%2dmin %2ds %03dms %03dus", sign, min, s, ms, us);
+        else
+            std::snprintf(text, sizeof text, "%c%2ds %3dms %3dus", sign, s, ms, us);
+        return std::string(text);
+    };
+    std::vector<int64_t> times = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    for (int64_t unit : {int64_t(1), int64_t(1000), int64_t(1000000), int64_t(60000000), int64_t(3600000000)})
+        for (int64_t k : {1, 9, 10, 59, 60, 99, 100, 999, 1000})
+            for (int64_t d : {-1, 0, 1})
+                for (int64_t sign : {1, -1})
+                    times.push_back(sign * (k * unit + d));
+    uint64_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        times.push_back(int64_t(x >> (i % 40)));
+    }
+    for (int64_t t : times) {
+        const std::string text = TimeText(t);
+        ASSERT_EQ(text, printed(t)) << t;
+        size_t longest = 0;
+        for (size_t at = 0; at <= text.size();) {
+            const size_t end = std::min(text.find(' ', at), text.size());
+            longest = std::max(longest, end - at);
+            at = end + 1;
+        }
+        ASSERT_GE(TimeTextLongestPiece(t), longest) << text;
+    }
 }
 
 TEST(AvgUi, Tolerance)

@@ -3,6 +3,7 @@
 // built-in scenario and for every ordered set and header a packet can carry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -57,6 +58,22 @@ void Load(std::string_view name, ScenarioPackets& loaded)
         loaded.idle.push_back(clock.Next(*loaded.store.PacketAt(i)));
 }
 
+// Digits alone, as the number columns, the times and the dumps show them:
+// the longest runs, their ends and the last bits before the bit count.
+void AddDigitNeedlesOf(const std::string& text, std::set<std::string>& needles)
+{
+    for (size_t at = text.find_first_of("0123456789"); at != std::string::npos;
+         at = text.find_first_of("0123456789", at)) {
+        const size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+        const std::string run = text.substr(at, end - at);
+        needles.insert(run.substr(0, 6));
+        needles.insert(run.substr(run.size() > 3 ? run.size() - 3 : 0));
+        // Digits with what follows them: "1 (", "0ms", "2.", "5h("
+        needles.insert(text.substr(end > 2 ? end - 2 : 0, 4));
+        at = end;
+    }
+}
+
 // Texts that occur and texts that almost do: every character a column
 // shows, pieces of the texts, whole texts, and a few that match nothing.
 void AddNeedlesOf(CCCPacket& p, int64_t idleTimeUs, std::set<std::string>& needles)
@@ -71,12 +88,16 @@ void AddNeedlesOf(CCCPacket& p, int64_t idleTimeUs, std::set<std::string>& needl
         }
         if (!text.empty() && text.size() < 40)
             needles.insert(text);
+        AddDigitNeedlesOf(text, needles);
     }
 }
 
 std::set<std::string> NeedlesOf(ScenarioPackets& s)
 {
-    std::set<std::string> needles = {"no such text", "98765432", "sop''", "(bad)", "unknown(", "-0.0", "nan", "zz"};
+    std::set<std::string> needles = {"no such text", "98765432", "sop''", "(bad)", "unknown(", "-0.0", "nan", "zz",
+                                     "9", "98", "987", "0123", "20", "00", "01", "10", "0101", "110", "12345678901",
+                                     "2147483648", "1 (", "1(", "0s", "0 (", "bits)", "0b", "1.0", "0.000", ".00",
+                                     "-1", "0h", "00us", "1-", "1]", "[sync-1]0", "]0"};
     for (size_t i = 0; i < s.store.PacketCount(); ++i)
         AddNeedlesOf(*s.store.PacketAt(i), s.idle[i], needles);
     return needles;

@@ -97,6 +97,7 @@ void CCaptureStore::Clear()
     markerAPacket = nullptr;
     markerBPacket = nullptr;
     packets_.clear();
+    linkedReleased_.clear();
     pool_.Clear();
     droppedPackets_ = 0;
     earliestPacketTime_.reset();
@@ -111,11 +112,14 @@ void CCaptureStore::Clear()
     pdFull = false;
     unusableBlocks_ = 0;
     outOfMemory_ = false;
+    uniformTickDivisor_ = false;
     if (status_)
         status_->EndWaitCursor();
 }
 
-bool CCaptureStore::Load(const std::string& path)
+bool CCaptureStore::Load(const std::string& path) { return Load(path, {}); }
+
+bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& afterStep)
 {
     std::lock_guard guard(lock_);
     Clear();
@@ -124,8 +128,16 @@ bool CCaptureStore::Load(const std::string& path)
         status_->BeginWaitCursor();
     bool readable = SharedReadFile(path).IsOpen();
     if (readable) {
+        if (afterStep) {
+            // The decode sets the file's info again, in file order.
+            ReadFileInfoAhead();
+            timeOrigin_ = fileOrigin_;
+            fileOrigin_ = 0;
+            markerTimes_ = MarkerTimes();
+            listMarkerTimes_.clear();
+        }
         bool reachedEnd = false;
-        while (DecodeStep(reachedEnd) && !reachedEnd) {
+        while (DecodeStep(reachedEnd) && (!afterStep || afterStep()) && !reachedEnd) {
         }
         // Auto-remove holds at the end as between chunks, for a file of less
         // than one chunk too; being full is found at the next step, as while
@@ -145,9 +157,78 @@ bool CCaptureStore::Load(const std::string& path)
     return readable;
 }
 
+void CCaptureStore::ReadFileInfoAhead()
+{
+    SharedReadFile file(path_);
+    std::vector<uint8_t> buffer(kDecodeChunkBytes);
+    std::optional<int> tickDivisor;
+    uniformTickDivisor_ = true;
+    uint64_t offset = 0;
+    while (const size_t got = file.ReadAt(offset, buffer.data(), buffer.size())) {
+        for (size_t k = 0; k + kBlockSize <= got; k += kBlockSize) {
+            const uint8_t* block = buffer.data() + k;
+            const BlockKind kind = KindOfBlock(block);
+            if (kind == BlockKind::Info) {
+                ForEachInfoEntry(InfoBlockView(block, kBlockSize), [this](const InfoEntry& e) { ApplyFileInfo(e); });
+            } else if (kind == BlockKind::Edges) {
+                const int divisor = ReadEdgeBlockHeader(block).tickDivisor;
+                uniformTickDivisor_ = uniformTickDivisor_ && divisor == tickDivisor.value_or(divisor);
+                tickDivisor = divisor;
+            }
+        }
+        offset += got;
+        if (got < buffer.size())
+            break;
+    }
+}
+
+uint64_t CCaptureStore::PacketTimeBound() const
+{
+    std::lock_guard guard(lock_);
+    if (!uniformTickDivisor_ || !firstSampleTime_)
+        return 0;
+    // Packets that start before the first sample are not kept.
+    return std::max(edges_.EarliestStartToCome(), *firstSampleTime_) - *firstSampleTime_;
+}
+
+void CCaptureStore::ReleaseOldest(size_t packetCount, size_t sampleCount)
+{
+    std::lock_guard guard(lock_);
+    packetCount = std::min(packetCount, packets_.size());
+    for (size_t i = 0; i < packetCount; ++i) {
+        if (markerAPacket == packets_[i])
+            markerAPacket = nullptr;
+        if (markerBPacket == packets_[i])
+            markerBPacket = nullptr;
+        linkedReleased_.push_back(packets_[i]);
+    }
+    packets_.erase(packets_.begin(), packets_.begin() + ptrdiff_t(packetCount));
+    droppedPackets_ += packetCount;
+    for (size_t i = 0; i < packets_.size(); ++i)
+        packets_[i]->index = int32_t(i);
+
+    // Links point to older packets: from the kept packets and from the
+    // tracker, which hands its last capabilities to the next Request.
+    std::vector<const CCCPacket*> linked{tracker_.LastSourceCaps()};
+    for (const auto& p : packets_)
+        if (p->requestedCaps)
+            linked.push_back(p->requestedCaps);
+    std::erase_if(linkedReleased_, [&](const CCCPacket* p) {
+        if (std::find(linked.begin(), linked.end(), p) != linked.end())
+            return false;
+        pool_.Remove(p);
+        return true;
+    });
+
+    sampleCount = std::min(sampleCount, samples_.size());
+    samples_.erase_front(sampleCount);
+    droppedSamples_ += sampleCount;
+}
+
 std::string CCaptureStore::OutOfMemoryText() const
 {
-    return Format("not enough memory to load more than %llu packets", static_cast<unsigned long long>(packets_.size()));
+    return Format("not enough memory to load more than %llu packets",
+                  static_cast<unsigned long long>(packets_.size() + droppedPackets_));
 }
 
 std::string CCaptureStore::DecodeSummary() const
@@ -201,11 +282,11 @@ bool CCaptureStore::DecodeStep(bool& reachedEnd)
     // running out of memory mid-chunk leaves whole samples and packets; the
     // packets still open are given up with the rest of the file.
     try {
-        const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, kDecodeChunkBytes));
+        const size_t want = size_t(std::min<uint64_t>(*length - decodePos_, decodeChunkBytes_));
         if (readBuffer_.size() < want)
             readBuffer_.resize(want);
         const size_t got = file.ReadAt(decodePos_, readBuffer_.data(), want);
-        reachedEnd = got < kDecodeChunkBytes;
+        reachedEnd = got < decodeChunkBytes_;
         if (!HeadroomLeft())
             throw std::bad_alloc();
         DecodeChunk(got);
@@ -261,38 +342,44 @@ void CCaptureStore::DecodeNew()
 void CCaptureStore::ApplyInfoBlock(const uint8_t* block)
 {
     ForEachInfoEntry(InfoBlockView(block, kBlockSize), [this](const InfoEntry& e) {
-        switch (e.type) {
-        case kInfoTimeOrigin:
-            if (auto v = InfoValueI64(e))
-                fileOrigin_ = *v;
-            break;
-        case kInfoClearMarkers:
-            markerTimes_ = MarkerTimes();
-            listMarkerTimes_.clear();
-            break;
-        case kInfoListMarker:
-            if (auto v = InfoValueU64(e))
-                listMarkerTimes_.push_back(*v);
-            break;
-        case kInfoMarkerA:
-            markerTimes_.markerA = InfoValueU64(e);
-            break;
-        case kInfoMarkerB:
-            markerTimes_.markerB = InfoValueU64(e);
-            break;
-        case kInfoGraphMarkerO:
-            markerTimes_.markerO = InfoValueU64(e);
-            break;
-        case kInfoGraphMarkerX:
-            markerTimes_.markerX = InfoValueU64(e);
-            break;
-        default:
-            if (auto index = CalIndexOfInfoType(e.type))
-                if (auto v = InfoValueI32(e))
-                    calRatios_[size_t(*index)] = *v;
-            break;
-        }
+        if (ApplyFileInfo(e))
+            return;
+        if (auto index = CalIndexOfInfoType(e.type))
+            if (auto v = InfoValueI32(e))
+                calRatios_[size_t(*index)] = *v;
     });
+}
+
+bool CCaptureStore::ApplyFileInfo(const InfoEntry& e)
+{
+    switch (e.type) {
+    case kInfoTimeOrigin:
+        if (auto v = InfoValueI64(e))
+            fileOrigin_ = *v;
+        return true;
+    case kInfoClearMarkers:
+        markerTimes_ = MarkerTimes();
+        listMarkerTimes_.clear();
+        return true;
+    case kInfoListMarker:
+        if (auto v = InfoValueU64(e))
+            listMarkerTimes_.push_back(*v);
+        return true;
+    case kInfoMarkerA:
+        markerTimes_.markerA = InfoValueU64(e);
+        return true;
+    case kInfoMarkerB:
+        markerTimes_.markerB = InfoValueU64(e);
+        return true;
+    case kInfoGraphMarkerO:
+        markerTimes_.markerO = InfoValueU64(e);
+        return true;
+    case kInfoGraphMarkerX:
+        markerTimes_.markerX = InfoValueU64(e);
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)

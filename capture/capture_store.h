@@ -2,6 +2,7 @@
 // The capture store: every supply sample and CC packet of one record file,
 // rebuilt from the file and kept in time order. Only the store creates and
 // deletes records; views read them under the store's lock.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "capture/bit_extractor.h"
+#include "capture/block.h"
 #include "capture/capture_statistics.h"
 #include "capture/chunked_array.h"
 #include "capture/cc_packet.h"
@@ -51,6 +53,22 @@ public:
     // Clears, then decodes the whole file. False when the file cannot be read;
     // the store is then empty with the path set.
     bool Load(const std::string& path);
+    // Load for a reader that takes the records while the file is read, so
+    // that the store need not hold them all: `afterStep` runs after every
+    // decoded step and stops the load by returning false. The time origin
+    // that the file's trailer sets is read ahead, so that display times hold
+    // from the first step.
+    bool Load(const std::string& path, const std::function<bool()>& afterStep);
+    // The lowest relTimeUs a packet inserted from now on can have: packets
+    // before it keep their places. Zero when the file gives no such bound
+    // (its edge blocks change the tick divisor, or a line has not started).
+    uint64_t PacketTimeBound() const;
+    // The reader is done with the oldest packets and samples. Packets that
+    // later ones may still link to (the sequence's last capabilities, those a
+    // kept Request answers) live on outside the list until nothing does.
+    void ReleaseOldest(size_t packetCount, size_t sampleCount);
+    // Bytes per decode step; small steps let a test stream a small file.
+    void SetDecodeChunkBytes(size_t bytes) { decodeChunkBytes_ = std::max(bytes, kBlockSize); }
     // Decodes at most one megabyte of new whole blocks; true when any were decoded.
     bool DecodeStep(bool& reachedEnd);
     void DecodeNew();
@@ -138,12 +156,15 @@ private:
     static constexpr size_t kHeadroomBytes = 16u << 20;
     static constexpr size_t kHeadroomBytesPerRecord = 32;
     bool HeadroomLeft() const;
+    void ReadFileInfoAhead();
     void DecodeChunk(size_t got);
     bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
     void DecodePacket(CCCPacket& packet);
     void TakeSupplySnapshot(CCCPacket& packet) const;
     CCCPacket& PlacePacket(std::unique_ptr<CCCPacket> packet);
     void ApplyInfoBlock(const uint8_t* block);
+    // The time origin and markers an info entry sets; false for any other entry.
+    bool ApplyFileInfo(const InfoEntry& e);
     void AddSamples(const uint8_t* block, uint64_t fileOffset);
     void AutoRemove();
     void TrimToLimits();
@@ -163,6 +184,8 @@ private:
     uint64_t droppedSamples_ = 0;
     PacketPool pool_;
     std::vector<CCCPacket*> packets_;  // in time order
+    // Released by the reader, kept while a packet or the tracker links to them.
+    std::vector<CCCPacket*> linkedReleased_;
     uint64_t droppedPackets_ = 0;
     std::optional<uint64_t> earliestPacketTime_;
     std::optional<uint64_t> firstSampleTime_;
@@ -184,6 +207,10 @@ private:
     uint64_t unusableBlocks_ = 0;
     bool outOfMemory_ = false;
     std::vector<uint8_t> readBuffer_;
+    size_t decodeChunkBytes_ = kDecodeChunkBytes;
+    // Whether every edge block of the file has one tick divisor, as read
+    // ahead: only then do packet times grow with the line's clock.
+    bool uniformTickDivisor_ = false;
     std::vector<std::function<void(int64_t)>> originListeners_;
 };
 

@@ -1,5 +1,7 @@
 #include "capture/edge_stream.h"
 
+#include <algorithm>
+
 #include "capture/block.h"
 
 namespace kovaro {
@@ -68,6 +70,17 @@ bool EdgeStream::ContinuesNumbering(uint8_t counter, uint8_t sequence) const
     if (counter == lastCounter_ && sequence == nextSequence)
         return true;
     return counter == uint8_t(lastCounter_ + 1) && sequence == 0 && nextSequence == 0;
+}
+
+uint64_t EdgeStream::EarliestStartToCome() const
+{
+    uint64_t earliest = UINT64_MAX;
+    for (const Channel& ch : channels_) {
+        earliest = std::min({earliest, RefTime(ch), ch.blockTime});
+        if (ch.open)
+            earliest = std::min(earliest, ch.open->startTimeAbs);
+    }
+    return earliest;
 }
 
 void EdgeStream::ProcessBlock(const uint8_t* block, uint64_t fileOffset)

@@ -48,6 +48,13 @@ public:
         return kReanchorUs + (2 * 256 * uint64_t(tickDivisor) + 47) / 48;
     }
 
+    // The lowest startTimeAbs a packet handed over from now on can have,
+    // provided that the tick divisor stays as it is: an open packet keeps its
+    // start, and a new one opens at its line's reference time, which grows
+    // with the ticks and is only ever anchored again to a block's time stamp,
+    // itself never below the last one.
+    uint64_t EarliestStartToCome() const;
+
     bool HasOpenPacket(int channel) const { return channels_[size_t(channel & 1)].open != nullptr; }
     int TickDivisor() const { return tickDivisor_; }
     // Blocks lost to breaks in the numbering: the breaking block and the

@@ -21,6 +21,8 @@ public:
     void Track(CCCPacket& packet);
     void Count(const CCCPacket& packet);
     const PacketStats& Stats() const { return stats_; }
+    // What the next Request from the sink will link to.
+    const CCCPacket* LastSourceCaps() const { return lastSourceCaps_; }
     // The store is about to delete this packet: drop every reference to it.
     void Forget(const CCCPacket& packet);
 

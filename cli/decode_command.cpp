@@ -169,8 +169,30 @@ void PrintRow(const std::vector<std::string>& cells, const std::vector<size_t>& 
 
 // Shown by the display filter, or every packet without one.
 using Shown = std::function<bool(CCCPacket&, int64_t idleTimeUs)>;
+// Prints one shown packet.
+using PrintPacket = std::function<void(CCCPacket&, int64_t idleTimeUs)>;
 
-void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool reverseCurrent, const Shown& shown)
+// Streams the file and prints every shown packet in store order, each with
+// its idle time; false when the file cannot be read.
+bool ForEachShownPacket(const std::string& path, const Shown& shown, const PrintPacket& print)
+{
+    TerminalStatus status(true);
+    CCaptureStore store(&status);
+    IdleTimeClock clock;
+    RecordStream::Handlers handlers;
+    handlers.packet = [&](CCCPacket& p) {
+        const int64_t idle = clock.Next(p);
+        if (shown(p, idle))
+            print(p, idle);
+        return !OutputFailed();
+    };
+    return StreamCapture(store, path, handlers);
+}
+
+// The widths come from every row first, so that the table is aligned: the
+// file is read twice rather than holding all texts of a long capture at once.
+bool PrintTable(const std::string& path, const std::vector<ColumnId>& columns, bool reverseCurrent,
+                const Shown& shown)
 {
     std::vector<std::string> cells(columns.size());
     std::vector<size_t> widths(columns.size());
@@ -178,28 +200,18 @@ void PrintTable(CCaptureStore& store, const std::vector<ColumnId>& columns, bool
         cells[c] = ColumnShortTitle(columns[c]);
         widths[c] = cells[c].size();
     }
-    // The widths come from every row first, so that the table is aligned
-    // without holding all texts of a long capture at once.
-    IdleTimeClock clock;
-    for (size_t i = 0; i < store.PacketCount(); ++i) {
-        CCCPacket& p = *store.PacketAt(i);
-        const int64_t idle = clock.Next(p);
-        if (!shown(p, idle))
-            continue;
+    const bool measured = ForEachShownPacket(path, shown, [&](CCCPacket& p, int64_t idle) {
         for (size_t c = 0; c < columns.size(); ++c)
             widths[c] = std::max(widths[c], ColumnText(p, columns[c], reverseCurrent, idle).size());
-    }
+    });
+    if (!measured)
+        return false;
     PrintRow(cells, widths);
-    clock.Reset();
-    for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
-        CCCPacket& p = *store.PacketAt(i);
-        const int64_t idle = clock.Next(p);
-        if (!shown(p, idle))
-            continue;
+    return ForEachShownPacket(path, shown, [&](CCCPacket& p, int64_t idle) {
         for (size_t c = 0; c < columns.size(); ++c)
             cells[c] = ColumnText(p, columns[c], reverseCurrent, idle);
         PrintRow(cells, widths);
-    }
+    });
 }
 
 }  // namespace
@@ -216,37 +228,24 @@ int RunDecode(const std::string& path, const DecodeOptions& options)
     const Shown shown = [&](CCCPacket& p, int64_t idle) {
         return !filter || !IsFilteredOut(true, *filter, p, options.reverseCurrent, idle, textSearch);
     };
-    TerminalStatus status;
-    CCaptureStore store(&status);
-    if (!LoadCapture(store, path))
-        return 1;
+    bool read = false;
     switch (options.format) {
     case DecodeFormat::Table:
-        PrintTable(store, *columns, options.reverseCurrent, shown);
+        read = PrintTable(path, *columns, options.reverseCurrent, shown);
         break;
     case DecodeFormat::Csv: {
         const ColumnTable table = TableShowing(*columns);
-        IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
-            CCCPacket& p = *store.PacketAt(i);
-            const int64_t idle = clock.Next(p);
-            if (shown(p, idle))
-                std::printf("%s\n", CsvRow(p, true, options.reverseCurrent, idle, table).c_str());
-        }
+        read = ForEachShownPacket(path, shown, [&](CCCPacket& p, int64_t idle) {
+            std::printf("%s\n", CsvRow(p, true, options.reverseCurrent, idle, table).c_str());
+        });
         break;
     }
-    case DecodeFormat::Jsonl: {
-        IdleTimeClock clock;
-        for (size_t i = 0; i < store.PacketCount() && !OutputFailed(); ++i) {
-            CCCPacket& p = *store.PacketAt(i);
-            const int64_t idle = clock.Next(p);
-            if (shown(p, idle))
-                PrintJson(p, idle, options.reverseCurrent);
-        }
+    case DecodeFormat::Jsonl:
+        read = ForEachShownPacket(path, shown,
+                                  [&](CCCPacket& p, int64_t idle) { PrintJson(p, idle, options.reverseCurrent); });
         break;
     }
-    }
-    return FinishOutput(0);
+    return FinishOutput(read ? 0 : 1);
 }
 
 }  // namespace kovaro::cli

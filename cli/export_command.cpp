@@ -16,6 +16,7 @@
 #include "interop/sigrok_session_writer.h"
 #include "load_capture.h"
 #include "output_check.h"
+#include "streamed_csv_export.h"
 #include "terminal_status.h"
 
 namespace kovaro::cli {
@@ -88,7 +89,8 @@ const char* RangeProblemText(RangeProblem problem)
     return "";
 }
 
-std::optional<SupplyChecks> ParseSupply(const std::string& list)
+// `report`: print what is wrong with the list.
+std::optional<SupplyChecks> ParseSupply(const std::string& list, bool report = true)
 {
     if (list == "all")
         return kAllSupplyChecked;
@@ -101,6 +103,8 @@ std::optional<SupplyChecks> ParseSupply(const std::string& list)
         const std::string_view key = rest.substr(0, comma);
         const SupplyOption option = SupplyOptionFromKey(key);
         if (option == kSupplyOptionCount) {
+            if (!report)
+                return std::nullopt;
             std::string keys;
             for (size_t i = 0; i < kSupplyOptionCount; ++i)
                 keys += std::string(i ? ", " : "") + SupplyOptionSpecOf(SupplyOption(i)).key;
@@ -114,9 +118,31 @@ std::optional<SupplyChecks> ParseSupply(const std::string& list)
     return checks;
 }
 
+void ReportRangeProblem(const std::string& path, RangeProblem problem)
+{
+    std::fprintf(stderr, "kovaro-cli: cannot export from '%s': %s\n", path.c_str(), RangeProblemText(problem));
+}
+
+// A CSV export of the whole capture is written while the file is read; one
+// with a bad supply list loads first, so that its errors come in their order.
+std::optional<SupplyChecks> StreamableSupply(const ExportOptions& o)
+{
+    if (o.kvr || o.from != "top" || o.to != "end")
+        return std::nullopt;
+    return o.supply.empty() ? kAllSupplyChecked : ParseSupply(o.supply, false);
+}
+
 // Loads, checks and exports; the status line is closed when it returns.
 int Export(const ExportOptions& o, std::string& output)
 {
+    if (const std::optional<SupplyChecks> supply = StreamableSupply(o)) {
+        RangeProblem problem = RangeProblem::kNone;
+        const int status = StreamCsvExport(o, *supply, output, problem);
+        if (problem != RangeProblem::kNone)
+            ReportRangeProblem(o.path, problem);
+        return status;
+    }
+    // Packet numbers and markers need the whole capture to be found.
     TerminalStatus status;
     CCaptureStore store(&status);
     if (!LoadCapture(store, o.path))
@@ -129,8 +155,7 @@ int Export(const ExportOptions& o, std::string& output)
         return 1;
     const RangeValidation range = ValidateRange(store, markers, *from, *to);
     if (!range.range) {
-        std::fprintf(stderr, "kovaro-cli: cannot export from '%s': %s\n", o.path.c_str(),
-                     RangeProblemText(range.problem));
+        ReportRangeProblem(o.path, range.problem);
         return 1;
     }
     if (to->mode == BoundMode::kPacketNumber && range.toNumber != to->number)

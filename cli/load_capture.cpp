@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 
 #include "input_file.h"
 
@@ -10,16 +11,13 @@ namespace {
 
 bool strictDecoding = false;
 
-}  // namespace
-
-void SetStrictDecoding(bool strict) { strictDecoding = strict; }
-
-bool LoadCapture(CCaptureStore& store, const std::string& path)
+// Reads the file with `read`, which returns false when it cannot be read.
+bool ReadCapture(CCaptureStore& store, const std::string& path, const std::function<bool()>& read)
 {
     store.SetRecovery(!strictDecoding);
     if (!CheckInputFile(path))
         return false;
-    if (!store.Load(path)) {
+    if (!read()) {
         const std::string reason = UnreadableReason(path);
         ReportUnreadable(path, reason.empty() ? "read error" : reason);
         return false;
@@ -29,6 +27,20 @@ bool LoadCapture(CCaptureStore& store, const std::string& path)
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+void SetStrictDecoding(bool strict) { strictDecoding = strict; }
+
+bool LoadCapture(CCaptureStore& store, const std::string& path)
+{
+    return ReadCapture(store, path, [&] { return store.Load(path); });
+}
+
+bool StreamCapture(CCaptureStore& store, const std::string& path, const RecordStream::Handlers& handlers)
+{
+    return ReadCapture(store, path, [&] { return RecordStream(store).Run(path, handlers); });
 }
 
 bool LoadRecordFile(CCaptureStore& store, const std::string& path)

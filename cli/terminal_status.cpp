@@ -6,7 +6,10 @@
 
 namespace kovaro::cli {
 
-TerminalStatus::TerminalStatus() : terminal_(isatty(STDERR_FILENO) != 0) {}
+TerminalStatus::TerminalStatus(bool besideTerminalOutput)
+    : terminal_(isatty(STDERR_FILENO) != 0 && !(besideTerminalOutput && isatty(STDOUT_FILENO) != 0))
+{
+}
 
 TerminalStatus::~TerminalStatus()
 {

@@ -9,7 +9,9 @@ namespace kovaro::cli {
 
 class TerminalStatus : public StatusSink {
 public:
-    TerminalStatus();
+    // A command that prints its data while it reads keeps quiet when the
+    // data goes to the same terminal, where the two would break each other's lines.
+    explicit TerminalStatus(bool besideTerminalOutput = false);
     ~TerminalStatus() override;
     void ShowStatus(const std::string& text) override;
     void ShowMessage(const std::string& text) override;

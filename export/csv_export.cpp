@@ -1,9 +1,7 @@
 #include "export/csv_export.h"
 
-#include <fstream>
-#include <memory>
-
 #include "capture/text_format.h"
+#include "export/csv_file.h"
 #include "export/file_copy.h"
 #include "pd/column_text.h"
 #include "pd/packet_texts.h"
@@ -13,7 +11,6 @@ namespace {
 
 constexpr char kLineEnd[] = "\r\n";
 constexpr char kTimestampHeader[] = "Timestamp[us]";
-constexpr size_t kOutputBufferBytes = 1048576;
 
 void AppendField(std::string& line, std::string_view text)
 {
@@ -32,32 +29,6 @@ void ForEachCheckedSupply(const CsvExportOptions& options, Each each)
             each(SupplyOptionSpecOf(SupplyOption(i)));
     }
 }
-
-// Writes whole lines into a buffered binary file, so that the line ends stay CR LF.
-class CsvFile {
-public:
-    bool Create(const std::filesystem::path& path)
-    {
-        buffer_ = std::make_unique<char[]>(kOutputBufferBytes);
-        out_.rdbuf()->pubsetbuf(buffer_.get(), std::streamsize(kOutputBufferBytes));
-        out_.open(path, std::ios::binary | std::ios::trunc);
-        return out_.is_open();
-    }
-    bool Write(const std::string& line)
-    {
-        out_.write(line.data(), std::streamsize(line.size()));
-        return bool(out_);
-    }
-    bool Close()
-    {
-        out_.close();
-        return !out_.fail();
-    }
-
-private:
-    std::unique_ptr<char[]> buffer_;
-    std::ofstream out_;
-};
 
 }  // namespace
 

@@ -4,10 +4,13 @@
 #include <bit>
 #include <bitset>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "pd/column_text.h"
 #include "pd/message_header.h"
+#include "pd/ordered_set.h"
 #include "pd/packet_texts.h"
 #include "pd/pd_texts.h"
 #include "pd/symbols.h"
@@ -19,10 +22,12 @@ namespace {
 // hold, whatever the packet; nullptr where any character can appear. A set
 // may be wider than the texts need, never narrower. With it the longest
 // piece of the text between two spaces, whatever the values (0: no limit):
-// a text holding no space and longer than that cannot occur.
+// a text holding no space and longer than that cannot occur. And the longest
+// run of digits (0: no limit): a text with a longer run cannot occur either.
 struct ColumnCharacters {
     const char* characters;
     size_t longestPiece;
+    size_t longestDigits = 0;
 };
 
 constexpr const char* kDecimal = "-0123456789";
@@ -37,8 +42,8 @@ constexpr std::array<ColumnCharacters, kColumnCount> kColumnCharacters = {{
     {kTime, 0},                                  // Idle Time: hours in full
     {kTime, 0},                                  // Timestamp
     {kDecimal, 20},                              // Pkt Len, 64 bits
-    {kFixedPoint, 5},                            // VBUS voltage: "65.54" at most
-    {kFixedPoint, 7},                            // VBUS current: "-32.768"
+    {kFixedPoint, 5, 2},                         // VBUS voltage: "65.54" at most
+    {kFixedPoint, 7, 3},                         // VBUS current: "-32.768"
     {"-0123456789C", 2 + kInt32Digits},          // CH: CC%d
     {nullptr, 0},                                // OS
     {nullptr, 0},                                // Power
@@ -59,18 +64,18 @@ constexpr std::array<ColumnCharacters, kColumnCount> kColumnCharacters = {{
     {kHexWord, 5},                               // Header
     {"[]: -0123456789ABCDEFH", 0},               // [n]:XXXXXXXXh or XX-XXh
     {"[]-0123456789ABCDEFSYNCRTOP", 0},          // hex digits and [SYNC-1] .. [RST-2], [EOP]
-    {"()-0123456789ABCDEFH", 14},                // XXXXXXXXh(Bad), or "-"
+    {"()-0123456789ABCDEFH", 14, 8},             // XXXXXXXXh(Bad), or "-"
     {kDecimal, kInt32Digits},                    // Edges
-    {kFixedPoint, 5},                            // CC1 voltage
-    {kFixedPoint, 7},                            // CC1 current
-    {kFixedPoint, 5},                            // CC2 voltage
-    {kFixedPoint, 7},                            // CC2 current
+    {kFixedPoint, 5, 2},                         // CC1 voltage
+    {kFixedPoint, 7, 3},                         // CC1 current
+    {kFixedPoint, 5, 2},                         // CC2 voltage
+    {kFixedPoint, 7, 3},                         // CC2 current
     {" ()-0123456789BITS", 0},                   // bits, then " (%dbits)"
     {kDecimal, kInt32Digits},                    // Preamble Len
     {" ()-.0123456789NAIFBD", 0},                // %.3f, then "(Bad)"
     {" 0123456789ABCDEF", 2},                    // message bytes in hex
     {nullptr, 0},                                // message bytes as ASCII
-    {kFixedPoint, 10},                           // VBUS wattage: "-2147.455"
+    {kFixedPoint, 10, 4},                        // VBUS wattage: "-2147.455"
 }};
 
 // Ordered sets 0-7 each have their own texts; every other value reads as an
@@ -228,9 +233,22 @@ bool ContainsFolded(const std::string& folded, size_t n, CharAt charAt)
     return false;
 }
 
+size_t LongestDigitRun(const std::string& folded)
+{
+    size_t longest = 0;
+    size_t run = 0;
+    for (char c : folded) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
 bool CanHold(const ColumnCharacters& column, const std::string& folded)
 {
     if (column.longestPiece != 0 && folded.size() > column.longestPiece && folded.find(' ') == std::string::npos)
+        return false;
+    if (column.longestDigits != 0 && LongestDigitRun(folded) > column.longestDigits)
         return false;
     const char* characters = column.characters;
     if (!characters)
@@ -253,12 +271,16 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
     binary_ = folded_.find_first_not_of("01") == std::string::npos;
     spaced_ = folded_.find(' ') != std::string::npos;
     caseless_ = std::none_of(folded_.begin(), folded_.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+    PrepareNumbers();
     PrepareSymbolNibbles();
     for (int column = 0; column < kColumnCount; ++column) {
         if (!CanHold(kColumnCharacters[size_t(column)], folded_))
             continue;
         Candidate candidate{ColumnId(column), ColumnSpecOf(ColumnId(column)).condition, RouteOf(column),
-                            HeaderKeyOf(column), {}, {}};
+                            HeaderKeyOf(column), {}, {}, {}};
+        if (const ColumnNumberReader number = NumberReaderOf(ColumnId(column));
+            digits_ && number.read && number.kind != ColumnNumber::Crc)
+            candidate.digitGate = number;
         if (candidate.route == Route::Reading)
             candidate.readings.assign(size_t(1) << kReadingSlotBits, kNoReading);
         if (candidate.keyed) {
@@ -278,6 +300,26 @@ ColumnSearch::ColumnSearch(std::string_view text) : text_(text), folded_(text)
         }
         candidates_.push_back(std::move(candidate));
     }
+}
+
+void ColumnSearch::PrepareNumbers()
+{
+    if (folded_.empty())
+        return;
+    digits_ = folded_.find_first_not_of("0123456789") == std::string::npos;
+    constexpr uint64_t kLongest = std::numeric_limits<uint64_t>::max();
+    for (size_t digit = 1; digits_ && digit < folded_.size(); ++digit)
+        digitFloor_ = digitFloor_ == 0 ? 10 : digitFloor_ > kLongest / 10 ? kLongest : digitFloor_ * 10;
+    constexpr std::string_view kHex = "0123456789ABCDEF";
+    crcNibbles_ = folded_.size() <= 8 && folded_.find_first_not_of(kHex) == std::string::npos;
+    if (crcNibbles_) {
+        for (char c : folded_)
+            nibbleValue_ = nibbleValue_ << 4 | uint32_t(kHex.find(c));
+        nibbleMask_ = uint32_t((uint64_t(1) << (4 * folded_.size())) - 1);
+    }
+    rawAscii_ = caseless_ && std::all_of(folded_.begin(), folded_.end(), [](char c) {
+                    return c >= 0x20 && c <= 0x7E && c != '.';
+                });
 }
 
 void ColumnSearch::PrepareSymbolNibbles()
@@ -337,6 +379,11 @@ bool ColumnSearch::Contains(std::string_view shown) const
 
 bool ColumnSearch::ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const
 {
+    // The unit interval shows three decimals: more digits than that lie in
+    // a whole part that rounding lifts by at most one.
+    if (candidate.column == kColAverageUi && digits_ && folded_.size() > 3 &&
+        std::fabs(double(packet.avgUiUs)) + 1 < double(digitFloor_))
+        return false;
     const uint64_t key = *ReadingKey(packet, candidate.column, reverseCurrent);
     uint64_t& slot = candidate.readings[ReadingSlot(key)];
     if (slot != kNoReading && slot >> 1 == key)
@@ -346,8 +393,63 @@ bool ColumnSearch::ReadingContains(CCCPacket& packet, const Candidate& candidate
     return answer;
 }
 
+namespace {
+
+uint64_t Magnitude(int64_t value) { return value < 0 ? 0 - uint64_t(value) : uint64_t(value); }
+
+}  // namespace
+
+bool ColumnSearch::HasDigitsFor(const CCCPacket& packet, const Candidate& candidate, int64_t idleTimeUs) const
+{
+    const int64_t value = candidate.digitGate.read(packet, idleTimeUs);
+    return candidate.digitGate.kind == ColumnNumber::Time ? folded_.size() <= TimeTextLongestDigits(value)
+                                                          : Magnitude(value) >= digitFloor_;
+}
+
+bool ColumnSearch::NumberContains(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs) const
+{
+    // Under a text of digits the digit gate has passed already.
+    if (column == kColCrc && crcNibbles_)
+        return CrcContains(packet);
+    if (!digits_ && !spaced_ && folded_.size() > NumberTextLongestPiece(packet, column, idleTimeUs))
+        return false;
+    ShortText text;
+    WriteNumberText(packet, column, idleTimeUs, text);
+    return Contains(text.view());
+}
+
+bool ColumnSearch::CrcContains(const CCCPacket& packet) const
+{
+    // Packets of other kinds show "-"; the hex digits are followed by an "h"
+    // that no hex text holds, then by "(Bad)" where the CRC failed.
+    if (!IsSopKind(packet.orderedSet))
+        return false;
+    for (size_t shift = 0; shift + 4 * folded_.size() <= 32; shift += 4)
+        if ((packet.crcReceived >> shift & nibbleMask_) == nibbleValue_)
+            return true;
+    return !packet.crcGood && Contains("(Bad)");
+}
+
+bool ColumnSearch::AsciiContains(const CCCPacket& packet) const
+{
+    const size_t count = CountedMessageBytes(packet);
+    if (!rawAscii_)
+        return ContainsFolded(folded_, count, [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+    // The bytes past those held read as zero, shown as a dot.
+    const size_t held = std::min(count, packet.msgBytes.Held());
+    const std::string_view bytes(reinterpret_cast<const char*>(packet.msgBytes.data()), held);
+    return bytes.find(folded_) != std::string_view::npos;
+}
+
 bool ColumnSearch::BitsContain(CCCPacket& packet) const
 {
+    // A text of digits that are not all bits lies in the bit count.
+    if (digits_ && !binary_) {
+        if (Magnitude(packet.bitCount) < digitFloor_)
+            return false;
+        char count[12];
+        return Contains(std::string_view(count, size_t(std::to_chars(count, count + 12, packet.bitCount).ptr - count)));
+    }
     // The bits are packed, each 0 or 1 and shown as one digit; a text with
     // another character lies at least partly in the bit count after them,
     // so the bits before that need no text.
@@ -376,20 +478,14 @@ bool ColumnSearch::ColumnContains(CCCPacket& packet, const Candidate& candidate,
                                  candidate.keyed->of(messageHeader(packet))];
     case Route::Reading:
         return ReadingContains(packet, candidate, reverseCurrent);
-    case Route::Number: {
-        if (!spaced_ && folded_.size() > NumberTextLongestPiece(packet, candidate.column, idleTimeUs))
-            return false;
-        ShortText text;
-        WriteNumberText(packet, candidate.column, idleTimeUs, text);
-        return Contains(text.view());
-    }
+    case Route::Number:
+        return NumberContains(packet, candidate.column, idleTimeUs);
     case Route::Bits:
         return BitsContain(packet);
     case Route::Symbols:
         return SymbolsContain(packet);
     case Route::Ascii:
-        return ContainsFolded(folded_, CountedMessageBytes(packet),
-                              [&packet](size_t i) { return AsciiDumpChar(packet.msgBytes[i]); });
+        return AsciiContains(packet);
     case Route::MessageData: {
         // A message with neither data objects nor an extended header has no
         // description and no data to show.
@@ -411,6 +507,8 @@ int ColumnSearch::FirstColumn(CCCPacket& packet, bool reverseCurrent, int64_t id
         return kColNumber;
     const uint32_t holding = ColumnConditionsOf(packet);
     for (const Candidate& candidate : candidates_) {
+        if (candidate.digitGate.read && !HasDigitsFor(packet, candidate, idleTimeUs))
+            continue;
         // A column without its text shows nothing, and the text is not empty.
         const bool hasText = candidate.condition == ColumnCondition::Supply
                                  ? AttachSupplySample(packet)

@@ -12,7 +12,10 @@
 //   interval keeps the answers for the values it has met: readings repeat;
 // - counts, times and the CRC are written on the stack, the bit dump is
 //   searched only where a text that is not all bits can lie, a text of hex
-//   digits among the data symbols and the ASCII dump in place.
+//   digits among the data symbols and the ASCII dump in place;
+// - a text of digits lies within one number's digits: a count, a time or
+//   the bit count with fewer digits is passed over before its text or any
+//   other test, the CRC is matched on its value's nibbles.
 // What it finds is exactly what searching every column's full text would.
 #include <cstdint>
 #include <optional>
@@ -23,6 +26,7 @@
 #include "capture/cc_packet.h"
 #include "pd/column_ids.h"
 #include "pd/column_table.h"
+#include "pd/column_text.h"
 
 namespace kovaro {
 
@@ -50,15 +54,23 @@ private:
         // bits has its answer for every such key.
         const ColumnHeaderKey* keyed;
         std::vector<bool> answers;
+        // Count and time columns under a text of digits: the number, read
+        // before anything else, must have that many digits.
+        ColumnNumberReader digitGate;
         // Reading columns: the answers met so far, one slot per hash of the
         // value, each the value shifted left once with the answer below.
         mutable std::vector<uint64_t> readings;
     };
 
     static Route RouteOf(int column);
+    void PrepareNumbers();
     void PrepareSymbolNibbles();
     bool Contains(std::string_view shown) const;
     bool ReadingContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent) const;
+    bool HasDigitsFor(const CCCPacket& packet, const Candidate& candidate, int64_t idleTimeUs) const;
+    bool NumberContains(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs) const;
+    bool CrcContains(const CCCPacket& packet) const;
+    bool AsciiContains(const CCCPacket& packet) const;
     bool BitsContain(CCCPacket& packet) const;
     bool SymbolsContain(const CCCPacket& packet) const;
     bool ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
@@ -72,6 +84,19 @@ private:
     bool spaced_ = false;
     // No ASCII letters: the shown text needs no case folding.
     bool caseless_ = false;
+    // Only decimal digits: the text lies within the digits of one number,
+    // which has at least as many digits as the text, so a magnitude of at
+    // least digitFloor_ (saturated where no 64-bit number is that long).
+    bool digits_ = false;
+    uint64_t digitFloor_ = 0;
+    // At most eight hex digits: the CRC's digits are its value's nibbles, so
+    // the text is matched as the nibbles nibbleValue_ under nibbleMask_.
+    bool crcNibbles_ = false;
+    uint32_t nibbleValue_ = 0;
+    uint32_t nibbleMask_ = 0;
+    // Printable characters, no letters and no dot: the ASCII dump shows them
+    // as the bytes they are, so the bytes are searched as they are.
+    bool rawAscii_ = false;
     // A text of hex digits that no K-code's text holds: it can only lie in a
     // run of data symbols, whose values these are.
     std::vector<uint8_t> symbolNibbles_;

@@ -195,41 +195,42 @@ int64_t UiKeyNs(float avgUiUs)
 
 }  // namespace
 
-namespace {
-
-// What a number column shows: a decimal, a time or the CRC.
-struct NumberOfColumn {
-    enum Kind : uint8_t { None, Decimal, Time, Channel, Crc } kind = None;
-    int64_t value = 0;
-};
-
-NumberOfColumn NumberOf(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+ColumnNumberReader NumberReaderOf(ColumnId column)
 {
-    using N = NumberOfColumn;
+    using N = ColumnNumber;
+    using P = const CCCPacket&;
     switch (column) {
     case kColNumber:
-        return {N::Decimal, p.index};
+        return {N::Decimal, [](P p, int64_t) -> int64_t { return p.index; }};
     case kColIdleTime:
-        return {N::Time, idleTimeUs};
+        return {N::Time, [](P, int64_t idleTimeUs) { return idleTimeUs; }};
     case kColTimestamp:
-        return {N::Time, PacketDisplayTime(p)};
+        return {N::Time, [](P p, int64_t) { return PacketDisplayTime(p); }};
     case kColPacketLength:
-        return {N::Decimal, PacketLengthUs(p)};
+        return {N::Decimal, [](P p, int64_t) { return PacketLengthUs(p); }};
     case kColChannel:
         // "CC%d" of the channel plus one, wrapping as an int does.
-        return {N::Channel, int32_t(uint32_t(p.channel) + 1u)};
+        return {N::Channel, [](P p, int64_t) -> int64_t { return int32_t(uint32_t(p.channel) + 1u); }};
     case kColMessageSize:
-        return {N::Decimal, p.msgByteCount};
+        return {N::Decimal, [](P p, int64_t) -> int64_t { return p.msgByteCount; }};
     case kColCrc:
-        return {N::Crc, 0};
+        return {N::Crc, [](P, int64_t) -> int64_t { return 0; }};
     case kColEdges:
-        return {N::Decimal, p.edgeCount};
+        return {N::Decimal, [](P p, int64_t) -> int64_t { return p.edgeCount; }};
     case kColPreambleLength:
-        return {N::Decimal, p.preambleLength};
+        return {N::Decimal, [](P p, int64_t) -> int64_t { return p.preambleLength; }};
     default:
         return {};
     }
 }
+
+ColumnNumber NumberOfColumn(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
+{
+    const ColumnNumberReader reader = NumberReaderOf(column);
+    return reader.read ? ColumnNumber{reader.kind, reader.read(p, idleTimeUs)} : ColumnNumber{};
+}
+
+namespace {
 
 size_t DecimalLength(int64_t value)
 {
@@ -244,23 +245,23 @@ size_t DecimalLength(int64_t value)
 
 bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, ShortText& text)
 {
-    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    const ColumnNumber number = NumberOfColumn(p, column, idleTimeUs);
     char* out = text.chars;
     switch (number.kind) {
-    case NumberOfColumn::None:
+    case ColumnNumber::None:
         return false;
-    case NumberOfColumn::Decimal:
+    case ColumnNumber::Decimal:
         out = PutDecimal(out, number.value);
         break;
-    case NumberOfColumn::Time:
+    case ColumnNumber::Time:
         out += WriteTimeText(number.value, out);
         break;
-    case NumberOfColumn::Channel:
+    case ColumnNumber::Channel:
         *out++ = 'C';
         *out++ = 'C';
         out = PutDecimal(out, number.value);
         break;
-    case NumberOfColumn::Crc:
+    case ColumnNumber::Crc:
         out += WriteCrcText(p, out);
         break;
     }
@@ -270,17 +271,17 @@ bool WriteNumberText(const CCCPacket& p, ColumnId column, int64_t idleTimeUs, Sh
 
 size_t NumberTextLongestPiece(const CCCPacket& p, ColumnId column, int64_t idleTimeUs)
 {
-    const NumberOfColumn number = NumberOf(p, column, idleTimeUs);
+    const ColumnNumber number = NumberOfColumn(p, column, idleTimeUs);
     switch (number.kind) {
-    case NumberOfColumn::None:
+    case ColumnNumber::None:
         return 0;
-    case NumberOfColumn::Decimal:
+    case ColumnNumber::Decimal:
         return DecimalLength(number.value);
-    case NumberOfColumn::Time:
+    case ColumnNumber::Time:
         return TimeTextLongestPiece(number.value);
-    case NumberOfColumn::Channel:
+    case ColumnNumber::Channel:
         return 2 + DecimalLength(number.value);
-    case NumberOfColumn::Crc:
+    case ColumnNumber::Crc:
         return kCrcTextMax;
     }
     return 0;
@@ -307,12 +308,15 @@ bool AttachSupplySample(CCCPacket& packet)
 
 uint32_t ColumnConditionsOf(const CCCPacket& packet)
 {
-    uint32_t holding = 0;
-    for (ColumnCondition c : {ColumnCondition::Always, ColumnCondition::Preamble, ColumnCondition::Valid,
-                              ColumnCondition::ValidRev30, ColumnCondition::ValidExtended, ColumnCondition::SopKind})
-        if (PacketConditionHolds(packet, c))
-            holding |= 1u << unsigned(c);
-    return holding;
+    // PacketConditionHolds of each, without a call per condition.
+    const auto bit = [](ColumnCondition c, bool holds) { return uint32_t(holds) << unsigned(c); };
+    const bool validHeader = ValidHeader(packet);
+    const uint16_t header = messageHeader(packet);
+    return bit(ColumnCondition::Always, true) | bit(ColumnCondition::Preamble, packet.preambleFound) |
+           bit(ColumnCondition::Valid, validHeader) |
+           bit(ColumnCondition::ValidRev30, validHeader && HeaderRevision30OrLater(header)) |
+           bit(ColumnCondition::ValidExtended, ValidExtendedHeader(packet)) |
+           bit(ColumnCondition::SopKind, IsSopKind(packet.orderedSet));
 }
 
 bool ColumnHasText(CCCPacket& packet, int column)

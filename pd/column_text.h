@@ -43,6 +43,21 @@ struct ShortText {
     std::string_view view() const { return {chars, size}; }
 };
 
+// What a column that shows a count, a time or the CRC is written from: the
+// count or the time in microseconds (the CRC is read from the packet); None
+// for every other column.
+struct ColumnNumber {
+    enum Kind : uint8_t { None, Decimal, Time, Channel, Crc } kind = None;
+    int64_t value = 0;
+};
+ColumnNumber NumberOfColumn(const CCCPacket& packet, ColumnId column, int64_t idleTimeUs);
+// The same as a kind and a reading, for a search that reads it per packet.
+struct ColumnNumberReader {
+    ColumnNumber::Kind kind = ColumnNumber::None;
+    int64_t (*read)(const CCCPacket& packet, int64_t idleTimeUs) = nullptr;
+};
+ColumnNumberReader NumberReaderOf(ColumnId column);
+
 // The text of the columns that show a count, a time or the CRC, written
 // without a formatted print or an allocation (ColumnText shows the same);
 // false for every other column. The column's condition is not tested.

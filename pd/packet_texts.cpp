@@ -148,16 +148,28 @@ size_t WriteTimeText(int64_t microseconds, char* out)
     return size_t(out - start);
 }
 
-size_t TimeTextLongestPiece(int64_t microseconds)
+namespace {
+
+// The digits of the hours printed in full; none below an hour.
+size_t HourDigits(int64_t microseconds)
 {
     const uint64_t m = microseconds < 0 ? 0 - uint64_t(microseconds) : uint64_t(microseconds);
+    size_t digits = 0;
+    for (uint64_t hours = m / kUsPerHour; hours != 0; hours /= 10)
+        ++digits;
+    return digits;
+}
+
+}  // namespace
+
+size_t TimeTextLongestPiece(int64_t microseconds)
+{
     // "-59min" is the longest piece below an hour; the hours' piece is the
     // sign, the digits and the "h".
-    size_t piece = 2;
-    for (uint64_t hours = m / kUsPerHour; hours != 0; hours /= 10)
-        ++piece;
-    return std::max(piece, size_t(6));
+    return std::max(2 + HourDigits(microseconds), size_t(6));
 }
+
+size_t TimeTextLongestDigits(int64_t microseconds) { return std::max(HourDigits(microseconds), size_t(3)); }
 
 std::string TimeText(int64_t microseconds)
 {

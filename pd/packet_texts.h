@@ -21,6 +21,8 @@ inline constexpr size_t kTimeTextMax = 48;
 size_t WriteTimeText(int64_t microseconds, char* out);
 // The longest piece of that text between two spaces, found without writing it.
 size_t TimeTextLongestPiece(int64_t microseconds);
+// The longest run of digits in it: the hours' digits, or three.
+size_t TimeTextLongestDigits(int64_t microseconds);
 
 // The packet's time as the views show it: relTimeUs minus the store's origin.
 int64_t PacketDisplayTime(const CCCPacket& packet);

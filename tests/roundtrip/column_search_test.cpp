@@ -67,6 +67,7 @@ void AddDigitNeedlesOf(const std::string& text, std::set<std::string>& needles)
         const size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
         const std::string run = text.substr(at, end - at);
         needles.insert(run.substr(0, 6));
+        needles.insert(run);
         needles.insert(run.substr(run.size() > 3 ? run.size() - 3 : 0));
         // Digits with what follows them: "1 (", "0ms", "2.", "5h("
         needles.insert(text.substr(end > 2 ? end - 2 : 0, 4));
@@ -97,7 +98,8 @@ std::set<std::string> NeedlesOf(ScenarioPackets& s)
     std::set<std::string> needles = {"no such text", "98765432", "sop''", "(bad)", "unknown(", "-0.0", "nan", "zz",
                                      "9", "98", "987", "0123", "20", "00", "01", "10", "0101", "110", "12345678901",
                                      "2147483648", "1 (", "1(", "0s", "0 (", "bits)", "0b", "1.0", "0.000", ".00",
-                                     "-1", "0h", "00us", "1-", "1]", "[sync-1]0", "]0"};
+                                     "-1", "0h", "00us", "1-", "1]", "[sync-1]0", "]0", "bad", "ad", "dead",
+                                     "0a", "a0", "5", "0", "1234", "99999", "3600", "12345678", "00000000"};
     for (size_t i = 0; i < s.store.PacketCount(); ++i)
         AddNeedlesOf(*s.store.PacketAt(i), s.idle[i], needles);
     return needles;
@@ -183,6 +185,18 @@ TEST(ColumnSearch, OddValues)
         [](CCCPacket& p) { p.msgByteCount = 100000; },
         [](CCCPacket& p) { p.orderedSet = 254; },
         [](CCCPacket& p) { p.crcGood = false; },
+        [](CCCPacket& p) {
+            p.crcReceived = 0x98765432;
+            p.crcGood = false;
+        },
+        [](CCCPacket& p) { p.crcReceived = 0xDEADBEEF; },
+        [](CCCPacket& p) { p.avgUiUs = 98765432.0f; },
+        [](CCCPacket& p) { p.avgUiUs = 9999.9996f; },
+        [](CCCPacket& p) { p.index = 98765432; },
+        [](CCCPacket& p) { p.bitCount = 123456789; },
+        // Hundreds of thousands of hours: the hours' digits are a long run.
+        [](CCCPacket& p) { p.relTimeUs += 987654321ull * 3600000000ull; },
+        [](CCCPacket& p) { p.edgeCount = -32768; },
     };
     std::map<std::string, ColumnSearch> searches;
     for (size_t i = 0; i < s.store.PacketCount(); ++i) {

@@ -80,8 +80,6 @@ struct AppSettings {
     // Not stored: whether the window block came from the settings (else its
     // defaults stand, and the frame may fit them to the font).
     bool windowStored = false;
-    // Not stored: the folder another program handed over for the next recording.
-    std::string handedOverFolder;
 };
 
 // The sampling intervals the analyzer accepts, in milliseconds; 0 means none is sent.

@@ -1,6 +1,7 @@
 #include "graph/graph_axes.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "capture/text_format.h"
 #include "graph/pixel_math.h"
@@ -180,6 +181,26 @@ namespace {
 
 bool Labelled(int32_t v, const ValueSteps& steps) { return v == 0 || (steps.labelStep != 0 && v % steps.labelStep == 0); }
 
+// A label whose line lies in its graph's area, kept until the lines are drawn.
+struct ValueLabelAt {
+    int32_t y;
+    std::string text;
+};
+
+// The labels stand in the margins beside the plot, their baselines on their
+// lines. Clipped to the area like the lines, the topmost label would lose
+// its upper part at the area's top edge; each label whose line lies in the
+// area is drawn whole instead, and labels of lines outside it not at all.
+void PaintValueLabels(GraphPainter& painter, const GraphGeometry& g, const std::vector<ValueLabelAt>& labels,
+                      int32_t x, TextAnchor how, Colour colour, Colour background)
+{
+    painter.SetClip(g.PaintRect());
+    for (const ValueLabelAt& label : labels)
+        painter.Text({x, label.y}, how, label.text, colour, background);
+}
+
+bool InArea(int64_t y, int32_t top, int32_t bottom) { return y >= top && y < bottom; }
+
 // Lines across the plot: the zero line 2 pixels wide, the others 1. Lines
 // outside the clip are left out, which the clip would hide anyway.
 void GridLine(GraphPainter& painter, const GraphGeometry& g, int64_t y, int32_t top, int32_t bottom, bool zero,
@@ -204,8 +225,7 @@ void PaintSignedGrid(GraphPainter& painter, const GraphViewState& state, const G
     const bool every = settings.On(current ? GraphSwitch::CurrAxis : GraphSwitch::WattAxis);
     const ValueSteps steps = ValueStepsFor(graph, g.plotHeight, scale, state.fontHeight);
     painter.SetClip({0, top, g.windowWidth, bottom});
-    const PixelPoint labelAt{current ? g.PlotRight() + 1 : g.plotLeft - 1, 0};
-    const TextAnchor how = current ? TextAnchor::LeftBaseline : TextAnchor::RightBaseline;
+    std::vector<ValueLabelAt> labels;
     for (int32_t v = 0; v <= steps.limit; v += steps.minor) {
         // At the largest value zoom a line lies far beyond any pixel: the
         // distances are taken in 64 bits and only near ones are drawn.
@@ -222,11 +242,14 @@ void PaintSignedGrid(GraphPainter& painter, const GraphViewState& state, const G
         if (!labelled)
             continue;
         const std::string label = ValueLabel(graph, v, steps);
-        if (above >= top - 200 && above <= bottom + 200)
-            painter.Text({labelAt.x, int32_t(above)}, how, label, text, settings.Of(GraphColour::Graph));
-        if (v > 0 && below >= top - 200 && below <= bottom + 200)
-            painter.Text({labelAt.x, int32_t(below)}, how, "-" + label, text, settings.Of(GraphColour::Graph));
+        if (InArea(above, top, bottom))
+            labels.push_back({int32_t(above), label});
+        if (v > 0 && InArea(below, top, bottom))
+            labels.push_back({int32_t(below), "-" + label});
     }
+    PaintValueLabels(painter, g, labels, current ? g.PlotRight() + 1 : g.plotLeft - 1,
+                     current ? TextAnchor::LeftBaseline : TextAnchor::RightBaseline, text,
+                     settings.Of(GraphColour::Graph));
 }
 
 }  // namespace
@@ -238,6 +261,7 @@ void PaintVoltageGrid(GraphPainter& painter, const GraphViewState& state, const 
     painter.SetClip({0, g.voltTop, g.windowWidth, g.voltBottom});
     const Colour axis = settings.Of(GraphColour::VolAxis);
     const bool every = settings.On(GraphSwitch::VolAxis);
+    std::vector<ValueLabelAt> labels;
     for (int32_t v = 0; v <= steps.limit; v += steps.minor) {
         const int32_t d = TruncPixel(double(float(v) * state.voltScale));
         if (int64_t(d) + state.voltOffset > g.plotHeight)
@@ -246,10 +270,11 @@ void PaintVoltageGrid(GraphPainter& painter, const GraphViewState& state, const 
         const bool labelled = Labelled(v, steps);
         if (every || labelled)
             GridLine(painter, g, y, g.voltTop, g.voltBottom, v == 0, axis);
-        if (labelled && y >= g.voltTop - 200 && y <= g.voltBottom + 200)
-            painter.Text({g.plotLeft - 1, int32_t(y)}, TextAnchor::RightBaseline, ValueLabel(ValueGraph::Voltage, v, steps),
-                         axis, settings.Of(GraphColour::Graph));
+        if (labelled && InArea(y, g.voltTop, g.voltBottom))
+            labels.push_back({int32_t(y), ValueLabel(ValueGraph::Voltage, v, steps)});
     }
+    PaintValueLabels(painter, g, labels, g.plotLeft - 1, TextAnchor::RightBaseline, axis,
+                     settings.Of(GraphColour::Graph));
 }
 
 void PaintCurrentGrid(GraphPainter& painter, const GraphViewState& state, const GraphGeometry& g,

@@ -283,8 +283,7 @@ void GraphModel::Paint(GraphPainter& painter, const CCCPacket* selected)
     std::lock_guard guard(store_->Lock());
     Layout();
     const GraphGeometry& g = geometry_;
-    const PixelRect paintRect{g.plotLeft - GraphGeometry::kPaintSideExtra, g.plotTop - GraphGeometry::kTimeStripHeight,
-                              g.PlotRight() + GraphGeometry::kPaintSideExtra, g.plotBottom};
+    const PixelRect paintRect = g.PaintRect();
     const PixelRect plot{g.plotLeft, g.plotTop, g.PlotRight(), g.plotBottom};
     painter.SetClip(paintRect);
     painter.FillRect(paintRect, settings_.Of(GraphColour::Graph));

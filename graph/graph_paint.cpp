@@ -100,8 +100,7 @@ void GraphModel::PaintVrdBands(GraphPainter& painter) const
             painter.Text({g.plotLeft, top + height}, TextAnchor::LeftBottom, band.label,
                          settings_.Of(GraphColour::VBusVol), colour);
     }
-    painter.SetClip({g.plotLeft - GraphGeometry::kPaintSideExtra, g.plotTop - GraphGeometry::kTimeStripHeight,
-                     g.PlotRight() + GraphGeometry::kPaintSideExtra, g.plotBottom});
+    painter.SetClip(g.PaintRect());
 }
 
 void GraphModel::PaintPdMarks(GraphPainter& painter, const CCCPacket* selected) const

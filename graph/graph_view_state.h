@@ -3,6 +3,8 @@
 // scales, and the geometry the layout pass derives from the window size.
 #include <cstdint>
 
+#include "graph/graph_painter.h"
+
 namespace kovaro {
 
 struct GraphViewState {
@@ -54,6 +56,12 @@ struct GraphGeometry {
     int32_t measureBandRight = 0;
 
     int32_t PlotRight() const { return plotLeft + plotWidth; }
+    // Everything the plot paints lies in here: the plot, the time strip
+    // above it and the label margins beside it.
+    PixelRect PaintRect() const
+    {
+        return {plotLeft - kPaintSideExtra, plotTop - kTimeStripHeight, PlotRight() + kPaintSideExtra, plotBottom};
+    }
 };
 
 }  // namespace kovaro

@@ -249,7 +249,9 @@ TEST_F(GraphModelTest, VoltageGridWithoutEveryLineDrawsTheLabelledOnes)
 
 TEST_F(GraphModelTest, InvertedCurrentLabelsTheNegativeSideAbove)
 {
-    Load({{0, 5000, -1066}, {1000, 5000, -1066}});
+    // Mostly negative, so the axis is inverted, with enough positive current
+    // that the positive labels' lines lie in the current area.
+    Load({{0, 5000, -1066}, {1000, 5000, 700}});
     Attach();
     ASSERT_TRUE(model_.State().invertCurrentAxis);
     RecordingPainter painter;

@@ -9,6 +9,7 @@
 
 #include "graph/qt/graph_image.h"
 #include "graph/qt/qt_graph_painter.h"
+#include "tests/graph/recording_painter.h"
 #include "tests/graph/sample_store.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -85,6 +86,59 @@ TEST_F(GraphPixelsTest, SamplesCloserThanTheClockStillMatch)
     LoadNoise(40000, 1, 7);
     ExpectSamePixels(0, 0, "one microsecond apart");
     ExpectSamePixels(1.0f / 37.0f, 20000, "37 samples a column");
+}
+
+// A charger at 9 V and 3 A, as in a simple contract: the topmost voltage
+// label stands just under the plot's top edge.
+TEST_F(GraphPixelsTest, ValueLabelsAreWholeOrAbsent)
+{
+    Load({{0, 9000, 3000, 1650}, {500000, 9000, 3000, 1650}, {1000000, 9000, 3000, 1650}});
+    GraphModel model;
+    model.SetWindowSize(1000, 400);
+    model.Layout();
+    model.Attach(&store_, false);
+    RecordingPainter recorded;
+    model.Paint(recorded, nullptr);
+    const GraphGeometry& g = model.Geometry();
+    const DrawingSettings& settings = model.Settings();
+
+    // Labels of lines outside their area are left out, not shown in part.
+    const struct {
+        Colour colour;
+        int32_t top, bottom;
+        const char* what;
+    } axes[] = {{settings.Of(GraphColour::VolAxis), g.voltTop, g.voltBottom, "voltage"},
+                {settings.Of(GraphColour::CurrAxis), g.currTop, g.currBottom, "current"},
+                {settings.Of(GraphColour::VBusWatt), g.wattTop, g.wattBottom, "wattage"}};
+    const PaintCall* topVoltLabel = nullptr;
+    for (const auto& axis : axes) {
+        int labels = 0;
+        for (const PaintCall* text : recorded.Of(PaintCall::Text)) {
+            if (text->colour != axis.colour || text->how == TextAnchor::LeftBottom)  // not a vRd band label
+                continue;
+            ++labels;
+            EXPECT_GE(text->anchor.y, axis.top) << axis.what << " " << text->text;
+            EXPECT_LT(text->anchor.y, axis.bottom) << axis.what << " " << text->text;
+            if (&axis == &axes[0] && (!topVoltLabel || text->anchor.y < topVoltLabel->anchor.y))
+                topVoltLabel = text;
+        }
+        EXPECT_GE(labels, 2) << axis.what;
+    }
+
+    // The topmost voltage label is drawn whole, above the area's top edge too.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    const int ascent = QFontMetrics(font).ascent();
+    ASSERT_NE(topVoltLabel, nullptr);
+    ASSERT_LT(topVoltLabel->anchor.y - g.voltTop, ascent) << "the case needs a label that reaches above the area";
+    QImage image(1000, 400, QImage::Format_RGB32);
+    PaintGraphImage(model, image, font, nullptr);
+    const QRgb surround = image.pixel(g.plotLeft - 1, g.plotTop - 1);
+    int inked = 0;
+    for (int y = topVoltLabel->anchor.y - ascent; y < g.voltTop; ++y)
+        for (int x = g.plotLeft - GraphGeometry::kPaintSideExtra; x < g.plotLeft; ++x)
+            inked += image.pixel(x, y) != surround;
+    EXPECT_GT(inked, 10) << topVoltLabel->text << " is cut at the area's top";
 }
 
 // The painter fills a column's vertical segments as one span; a thin curve

@@ -23,4 +23,10 @@ void StoreLayout(WindowBlock& block, const FrameLayout& layout)
     block.treeColumnWidth = layout.treeColumnWidth;
 }
 
+int GraphPaneHeight(int windowHeight, int available, int rowsIdeal, int rowsLeast)
+{
+    const int half = windowHeight / 2;
+    return std::max({available - rowsIdeal, std::min(available - rowsLeast, half), windowHeight / 3});
+}
+
 }  // namespace kovaro

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "app/command_table.h"
+#include "app/frame_layout.h"
 #include "app/qt/frame_dialogs.h"
 #include "app/qt/kv_app.h"
 #include "graph/color_cfg_model.h"
@@ -112,12 +113,13 @@ void GraphCommands::BuildMenu(QMainWindow& frame)
     UpdateCommandUi();
 }
 
-void GraphCommands::FitPaneHeight(QMainWindow& frame, int rowsHeight)
+void GraphCommands::FitPaneHeight(QMainWindow& frame, int rowsIdeal, int rowsLeast)
 {
     int bars = frame.menuBar()->sizeHint().height() + frame.statusBar()->sizeHint().height();
     for (const QToolBar* toolBar : frame.findChildren<QToolBar*>())
         bars += toolBar->sizeHint().height();
-    frame.resizeDocks({pane_}, {std::max(frame.height() - bars - rowsHeight, frame.height() / 3)}, Qt::Vertical);
+    frame.resizeDocks({pane_}, {GraphPaneHeight(frame.height(), frame.height() - bars, rowsIdeal, rowsLeast)},
+                      Qt::Vertical);
 }
 
 void GraphCommands::AddToToolBar(QToolBar& bar)

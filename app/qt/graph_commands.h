@@ -39,9 +39,10 @@ public:
     QAction* Action(int command) const;
     // The graph is drawn with wide fixed margins for its axis texts, callouts
     // and read-outs, so every pixel of height counts: the pane takes what the
-    // window leaves once its bars and the rows above have `rowsHeight`, but
-    // never less than a third of the window.
-    void FitPaneHeight(QMainWindow& frame, int rowsHeight);
+    // window leaves below its bars and the rows above (`rowsIdeal` with the
+    // detail row at its ideal height, `rowsLeast` at its minimum), as
+    // GraphPaneHeight shares it.
+    void FitPaneHeight(QMainWindow& frame, int rowsIdeal, int rowsLeast);
     // The four toggles as one group of the frame's toolbar, in front of the record settings.
     void AddToToolBar(QToolBar& bar);
     void Run(int command);

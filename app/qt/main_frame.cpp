@@ -139,8 +139,9 @@ CMainFrame::CMainFrame(CKvApp& app, FrameDialogs& dialogs, std::unique_ptr<Devic
     BuildMenusAndToolBar();
     graph_ = new GraphCommands(*this, app_, dialogs_);
     graph_->AddToToolBar(*toolBar_);
-    graph_->FitPaneHeight(*this, RowsHeight(*mainSplitter_, {ctrlHeight, layout.listRowHeight,
-                                                             FrameLayout::kDetailRowIdealHeight}));
+    graph_->FitPaneHeight(
+        *this, RowsHeight(*mainSplitter_, {ctrlHeight, layout.listRowHeight, FrameLayout::kDetailRowIdealHeight}),
+        RowsHeight(*mainSplitter_, {ctrlHeight, layout.listRowHeight, FrameLayout::kDetailRowMinHeight}));
     statusBar()->showMessage(Q(kReadyText));
 
     if (const auto font = settings.window.ListFont())

@@ -295,6 +295,22 @@ TEST(CommandTable, MenuOrderLabelsAndPrompts)
 namespace kovaro {
 namespace {
 
+TEST(FrameLayout, GraphPaneTakesHalfTheWindowFromTheDetailRow)
+{
+    // Rows: 295 pixels with the detail row at its minimum, 345 at its ideal.
+    const struct {
+        int window, available, pane;
+        const char* what;
+    } cases[] = {
+        {700, 634, 339, "detail row at its minimum, still short of half"},
+        {800, 734, 400, "half the window, the detail row between"},
+        {1000, 934, 589, "tall enough: the detail row keeps its ideal"},
+        {300, 234, 100, "rows taller than the window: a third"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GraphPaneHeight(c.window, c.available, 345, 295), c.pane) << c.what;
+}
+
 TEST(FrameLayout, StoredSizesStayWithinAScreen)
 {
     WindowBlock block;

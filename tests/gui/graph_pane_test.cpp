@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolBar>
 
+#include "app/frame_layout.h"
 #include "app/qt/graph_commands.h"
 #include "graph/qt/color_cfg_dlg.h"
 #include "graph/qt/dockable_graph.h"
@@ -141,6 +143,23 @@ TEST_F(GraphPaneTest, TheToolbarCarriesTheGraphTogglesBeforeTheRecordSettings)
         EXPECT_FALSE(frame_->Graph().Action(id)->icon().isNull()) << id;
         EXPECT_FALSE(frame_->Graph().Action(id)->icon().pixmap(16, 16).isNull()) << id;
     }
+}
+
+// At the default 1200 x 700 the rows above the pane at their ideal heights
+// left the plot about 140 pixels; the detail row gives way to its minimum.
+TEST_F(GraphPaneTest, AtTheDefaultSizeTheDetailRowGivesWayToTheGraph)
+{
+    frame_->show();
+    QApplication::processEvents();
+    ASSERT_EQ(frame_->height(), 700);
+    const int detail = frame_->DetailSplitter().height();
+    EXPECT_GE(detail, FrameLayout::kDetailRowMinHeight);
+    EXPECT_LT(detail, FrameLayout::kDetailRowIdealHeight);
+    const QList<int> rows = frame_->MainSplitter().sizes();
+    EXPECT_GE(rows.value(1), FrameLayout::kMinListRowHeight);
+    CGraphView& view = frame_->Graph().View();
+    view.Model().Layout();
+    EXPECT_GE(view.Model().Geometry().plotHeight, 160);
 }
 
 TEST_F(GraphPaneTest, ToggledStatesAreStoredAtOnce)

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "capture/compact_bytes.h"
 #include "capture/edge_buffer.h"
 #include "capture/message_bytes.h"
 #include "capture/packed_bits.h"
@@ -61,11 +60,9 @@ struct CCCPacket {
     // Edge capture; released once the packet is decoded
     [[no_unique_address]] EdgeBuffer edges;
     int32_t index = -1;
-    // Bits, symbols and message
+    // Bits and message; the symbols are read from the bits
     [[no_unique_address]] PackedBits bits;
     int32_t bitCount = 0;
-    [[no_unique_address]] CompactBytes symbols;  // one 4b5b code per byte
-    int32_t symbolCount = 0;
     [[no_unique_address]] MessageBytes msgBytes;
     int32_t msgByteCount = 0;
     // Message-sequence annotations
@@ -98,7 +95,6 @@ struct CCCPacket {
     uint16_t extChunkOffset = 0;
     int16_t extChunkLength = 0;
 
-    std::array<uint8_t, 4> sopSymbols{0xFE, 0xFE, 0xFE, 0xFE};
     int8_t channel = 0;
     uint8_t orderedSet = kOsNone;
     uint8_t senderSide = 0;
@@ -116,8 +112,8 @@ struct CCCPacket {
     // Resets everything that bit extraction, message decoding and sequence
     // tracking fill, so a packet can be decoded afresh.
     void ResetDecoded();
-    // Makes this a fresh packet that keeps the room of its bits, symbols and
-    // message bytes, so that the next packet built in it allocates nothing.
+    // Makes this a fresh packet that keeps the room of its bits and message
+    // bytes, so that the next packet built in it allocates nothing.
     void Renew();
 };
 

@@ -84,19 +84,9 @@ public:
     const_iterator end() const { return {this, size_}; }
 
     // `count` bits from bit `at` (at most 25), bit `at` lowest.
-    uint32_t Window(size_t at, unsigned count) const
-    {
-        uint32_t word = 0;
-        const size_t first = at >> 3;
-        const size_t left = ByteCount(size_) - first;
-        const uint8_t* bytes = data_.data();
-        if (left >= 4)
-            std::memcpy(&word, bytes + first, 4);
-        else
-            for (size_t k = 0; k < left; ++k)
-                word |= uint32_t(bytes[first + k]) << (8 * k);
-        return (word >> (at & 7)) & ((1u << count) - 1);
-    }
+    uint32_t Window(size_t at, unsigned count) const { return uint32_t(Load<uint32_t>(at)) & ((1u << count) - 1); }
+    // The 57 bits from bit `at`, bit `at` lowest; bits past the end read as 0.
+    uint64_t Word(size_t at) const { return Load<uint64_t>(at) & ((uint64_t(1) << 57) - 1); }
 
     void clear()
     {
@@ -154,6 +144,24 @@ public:
 
 private:
     static size_t ByteCount(size_t bits) { return (bits + 7) / 8; }
+
+    // The bytes from the one holding bit `at`, shifted to start at it; never
+    // read beyond the bytes held.
+    template <class Word>
+    Word Load(size_t at) const
+    {
+        Word word = 0;
+        const size_t first = at >> 3;
+        const size_t held = ByteCount(size_);
+        const size_t left = first < held ? held - first : 0;
+        const uint8_t* bytes = data_.data();
+        if (left >= sizeof(Word))
+            std::memcpy(&word, bytes + first, sizeof(Word));
+        else
+            for (size_t k = 0; k < left; ++k)
+                word |= Word(bytes[first + k]) << (8 * k);
+        return word >> (at & 7);
+    }
 
     ByteStorage data_;
     uint32_t size_ = 0;

@@ -8,6 +8,7 @@
 #include "capture/bit_extractor.h"
 #include "pd/message_decoder.h"
 #include "pd/ordered_set.h"
+#include "pd/symbols.h"
 
 namespace kovaro {
 namespace {
@@ -111,7 +112,7 @@ bool PacketRecovery::TryReading(const CCCPacket& packet, const Timing& timing, R
     MeasureUnitInterval(packet);
     if (!DecodeMessage(reading_))
         return false;
-    return IsSopKind(reading_.orderedSet) || reading_.symbolCount <= kMaxResetSymbols;
+    return IsSopKind(reading_.orderedSet) || SymbolCount(reading_) <= kMaxResetSymbols;
 }
 
 bool PacketRecovery::ReadDirect(const CCCPacket& packet, const Timing& timing)
@@ -355,11 +356,8 @@ void PacketRecovery::Adopt(CCCPacket& packet)
     packet.preambleLength = reading_.preambleLength;
     packet.firstDataBit = reading_.firstDataBit;
     packet.avgUiUs = reading_.avgUiUs;
-    packet.symbols = reading_.symbols;
-    packet.symbolCount = reading_.symbolCount;
     packet.eopPos = reading_.eopPos;
     packet.eopFound = reading_.eopFound;
-    packet.sopSymbols = reading_.sopSymbols;
     packet.orderedSet = reading_.orderedSet;
     packet.msgBytes = reading_.msgBytes;
     packet.msgByteCount = reading_.msgByteCount;

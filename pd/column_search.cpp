@@ -346,8 +346,8 @@ bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
         WriteSymbolListText(packet, symbolText_);
         return Contains(symbolText_);
     }
-    const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
-    const uint8_t* const begin = packet.symbols.data();
+    const size_t count = ReadSymbols(packet, symbols_);
+    const uint8_t* const begin = symbols_.data();
     const uint8_t* const end = begin + count;
     const size_t m = symbolNibbles_.size();
     for (const uint8_t* at = begin;

@@ -100,8 +100,9 @@ private:
     // A text of hex digits that no K-code's text holds: it can only lie in a
     // run of data symbols, whose values these are.
     std::vector<uint8_t> symbolNibbles_;
-    // The symbol list of the packet at hand for other texts, its buffer kept
-    // between packets.
+    // The symbols of the packet at hand, and their list for other texts, the
+    // buffers kept between packets.
+    mutable std::vector<uint8_t> symbols_;
     mutable std::string symbolText_;
     // The columns that can contain the text at all, in id order.
     std::vector<Candidate> candidates_;

@@ -43,8 +43,9 @@ TEST(DecodeSymbols, DecodesEveryCodeFromTheBits)
         0x8, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, kSymbolEop,
     };
     EXPECT_EQ(DecodeSymbols(packet), int32_t(expected.size()));
-    EXPECT_EQ(packet.symbolCount, int32_t(expected.size()));
-    EXPECT_EQ(packet.symbols, expected);
+    std::vector<uint8_t> symbols;
+    symbols.resize(ReadSymbols(packet, symbols));
+    EXPECT_EQ(symbols, expected);
     EXPECT_TRUE(packet.eopFound);
     EXPECT_EQ(packet.eopPos, test::kPreambleBits + 5 * 24);
 }
@@ -53,7 +54,7 @@ TEST(DecodeSymbols, NonZeroBitBytesCountAsOne)
 {
     CCCPacket packet = LineBits().Raw({0, 7, 0xFF, 0x80, 0}).Packet();  // 0x0E: nibble 6
     EXPECT_EQ(DecodeSymbols(packet), 1);
-    EXPECT_EQ(packet.symbols[0], 0x6);
+    EXPECT_EQ(SymbolAt(packet, 0), 0x6);
 }
 
 TEST(DecodeSymbols, KeepsGoingAfterEopAndRemembersTheLastOne)
@@ -61,7 +62,7 @@ TEST(DecodeSymbols, KeepsGoingAfterEopAndRemembersTheLastOne)
     CCCPacket packet =
         LineBits().Set(test::kLineSop).Eop().Byte(0x5A).Eop().Symbol(test::kLineData[3]).Packet();
     EXPECT_EQ(DecodeSymbols(packet), 9);
-    EXPECT_EQ(packet.symbols[8], 0x3);
+    EXPECT_EQ(SymbolAt(packet, 8), 0x3);
     EXPECT_EQ(packet.eopPos, test::kPreambleBits + 5 * 7);
 }
 
@@ -82,13 +83,10 @@ TEST(DecodeSymbols, NothingWithoutPreambleOrDataStart)
     CCCPacket noDataStart = LineBits().Set(test::kLineSop).Eop().Packet();
     noDataStart.firstDataBit = -1;
     for (CCCPacket* packet : {&noPreamble, &noDataStart}) {
-        packet->symbols = {1, 2, 3};
-        packet->symbolCount = 3;
         packet->eopPos = 9;
         packet->eopFound = true;
         EXPECT_EQ(DecodeSymbols(*packet), 0);
-        EXPECT_TRUE(packet->symbols.empty());
-        EXPECT_EQ(packet->symbolCount, 0);
+        EXPECT_EQ(SymbolCount(*packet), 0);
         EXPECT_EQ(packet->eopPos, -1);
         EXPECT_FALSE(packet->eopFound);
     }

@@ -403,7 +403,7 @@ void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)
     }
 }
 
-bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
+bool CCaptureStore::InsertPacket(std::unique_ptr<EdgePacket> packet)
 {
     if (!firstSampleTime_ || packet->startTimeAbs < *firstSampleTime_) {
         edges_.RecycleEdges(std::move(packet->edges));
@@ -420,7 +420,7 @@ bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
     return true;
 }
 
-void CCaptureStore::DecodePacket(CCCPacket& packet)
+void CCaptureStore::DecodePacket(EdgePacket& packet)
 {
     packet.ResetDecoded();
     ExtractResult extracted = bitExtractor_.Extract(packet, recoveryEnabled_);
@@ -438,7 +438,7 @@ void CCaptureStore::DecodePacket(CCCPacket& packet)
     edges_.RecycleEdges(std::move(packet.edges));
 }
 
-void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
+void CCaptureStore::TakeSupplySnapshot(EdgePacket& packet) const
 {
     if (samples_.empty() || packet.startTimeAbs >= lastSampleTime_)
         return;
@@ -456,7 +456,7 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
     packet.cc2Ma = s.cc2Ma;
 }
 
-CCCPacket& CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> decoded)
+CCCPacket& CCaptureStore::PlacePacket(std::unique_ptr<EdgePacket> decoded)
 {
     CCCPacket* packet = pool_.Add(*decoded);
     edges_.RecyclePacket(std::move(decoded));

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "capture/edge_buffer.h"
 #include "capture/message_bytes.h"
 #include "capture/packed_bits.h"
 
@@ -48,17 +47,14 @@ struct CCCPacket {
     uint64_t closeBlockOffset = 0;
 
     // Time
-    uint64_t startTimeAbs = 0;
     uint64_t relTimeUs = 0;
     // The first edge on the channel's edge counter clock (ticks, never
     // wrapping): with the widths it places every edge exactly, finer than
-    // the microseconds of startTimeAbs.
+    // the microseconds of its start.
     uint64_t startTick = 0;
 
     // The containers' tail padding holds the four-byte field after each
     // (no_unique_address lets it): a saving of 16 bytes on every packet.
-    // Edge capture; released once the packet is decoded
-    [[no_unique_address]] EdgeBuffer edges;
     int32_t index = -1;
     // Bits and message; the symbols are read from the bits
     [[no_unique_address]] PackedBits bits;

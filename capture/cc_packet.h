@@ -3,11 +3,11 @@
 // from it, the PD message decoded from the bits and the sequence annotations.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "capture/message_bytes.h"
 #include "capture/packed_bits.h"
+#include "capture/shared_bytes.h"
 
 namespace kovaro {
 
@@ -65,7 +65,7 @@ struct CCCPacket {
     const CCCPacket* requestedCaps = nullptr;
     // Shared by every chunk of one reassembled message, so that deleting the
     // chunk that started it never leaves the later chunks pointing at nothing.
-    std::shared_ptr<std::vector<uint8_t>> extBuffer;
+    SharedBytes extBuffer;
 
     int32_t widthSum = 0;
     float avgUiUs = 0.0f;

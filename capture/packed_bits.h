@@ -1,6 +1,7 @@
 #pragma once
 // A packet's bits, eight to a byte (bit i in byte i / 8 at position i % 8):
 // read as 0 and 1 like the array of bytes that bit extraction writes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,10 @@ namespace kovaro {
 
 class PackedBits {
 public:
+    // Bits beyond these are left out: a packet's are far fewer (one per pulse
+    // at most).
+    static constexpr size_t kMaxBits = UINT16_MAX;
+
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -102,9 +107,9 @@ public:
     // Any value other than 0 is a 1 bit.
     void assign(const uint8_t* first, const uint8_t* last)
     {
-        const size_t count = size_t(last - first);
+        const size_t count = std::min(size_t(last - first), kMaxBits);
         uint8_t* out = data_.Reserve(ByteCount(count));
-        size_ = uint32_t(count);
+        size_ = uint16_t(count);
         size_t i = 0;
         // Eight bytes of 0 and 1 gather into one with a multiply.
         for (; i + 8 <= count; i += 8) {
@@ -164,7 +169,7 @@ private:
     }
 
     ByteStorage data_;
-    uint32_t size_ = 0;
+    uint16_t size_ = 0;
 };
 
 }  // namespace kovaro

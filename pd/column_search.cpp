@@ -458,7 +458,7 @@ bool ColumnSearch::BitsContain(CCCPacket& packet) const
     char tail[kLongestTail + kCountText];
     if (binary_ || folded_.size() > kLongestTail)
         return Contains(BitsText(packet));
-    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
+    const size_t count = std::min(size_t(std::max<int32_t>(packet.bitCount, 0)), packet.bits.size());
     const size_t before = std::min(count, folded_.size() - 1);
     char* out = tail;
     for (size_t i = count - before; i < count; ++i)

@@ -85,7 +85,7 @@ TEST(DetectOrderedSet, FewerThanFourSymbols)
 TEST(DetectOrderedSet, CountAndBitsMustBothReachFourSymbols)
 {
     CCCPacket countBeyond = OnTheLine(Line(2, test::kLineSync1));
-    countBeyond.bitCount = 40000;
+    countBeyond.bitCount = 30000;
     CCCPacket countShort = OnTheLine({test::kLineSync1, test::kLineSync1, test::kLineSync1, test::kLineSync2});
     countShort.bitCount = test::kPreambleBits + 3 * 5 + 4;
     for (CCCPacket* packet : {&countBeyond, &countShort}) {

@@ -181,7 +181,7 @@ TEST(ExtendedDataHex, Cases)
     EXPECT_EQ(ExtendedDataHex(shortPacket), "");
     // A damaged count never reaches past the buffer: at most 264 data bytes.
     CCCPacket huge = ExtendedMessage(2, 0x01FF, std::vector<uint8_t>(264, 0x5A));
-    huge.msgByteCount = 100000;
+    huge.msgByteCount = 30000;
     EXPECT_EQ(ExtendedDataHex(huge).size(), 264u * 3u);
 }
 

@@ -85,7 +85,7 @@ TEST(SymbolListText, KCodesDataDigitsAndNothingForInvalid)
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]09AF[EOP]C");
     packet.bitCount = test::kPreambleBits + 6 * 5 + 4;
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]0");
-    packet.bitCount = 40000;  // never beyond the bits held
+    packet.bitCount = 30000;  // never beyond the bits held
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]09AF[EOP]C");
     packet.bitCount = -1;
     EXPECT_EQ(SymbolListText(packet), "");

@@ -94,12 +94,12 @@ TEST(DecodeSymbols, NothingWithoutPreambleOrDataStart)
 
 TEST(DecodeSymbols, InconsistentCountsNeverReadPastTheBits)
 {
-    struct Case { int32_t bitCount; int32_t firstDataBit; int32_t symbols; };
+    struct Case { int16_t bitCount; int16_t firstDataBit; int32_t symbols; };
     const Case cases[] = {
-        {1000000, test::kPreambleBits, 5},  // count beyond the array: the array decides
-        {INT32_MAX, test::kPreambleBits, 5},
+        {30000, test::kPreambleBits, 5},  // count beyond the array: the array decides
+        {INT16_MAX, test::kPreambleBits, 5},
         {-5, test::kPreambleBits, 0},
-        {test::kPreambleBits + 25, INT32_MAX - 2, 0},
+        {test::kPreambleBits + 25, INT16_MAX - 2, 0},
         {test::kPreambleBits + 25, -7, 0},
         {test::kPreambleBits + 25, test::kPreambleBits + 26, 0},
     };

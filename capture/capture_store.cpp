@@ -143,6 +143,7 @@ bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& a
         // than one chunk too; being full is found at the next step, as while
         // recording.
         TrimToLimits();
+        ReleaseListRoom();
     }
     timeOrigin_ = fileOrigin_;
     ApplyFileMarkers();
@@ -155,6 +156,16 @@ bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& a
         ShowStatus(DecodeSummary());
     }
     return readable;
+}
+
+void CCaptureStore::ReleaseListRoom()
+{
+    // A file that is read whole gets no more packets, so the room the list
+    // grew into goes; where the copy finds no room, the list stays as it is.
+    try {
+        packets_.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CCaptureStore::ReadFileInfoAhead()

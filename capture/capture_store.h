@@ -157,6 +157,7 @@ private:
     static constexpr size_t kHeadroomBytesPerRecord = 32;
     bool HeadroomLeft() const;
     void ReadFileInfoAhead();
+    void ReleaseListRoom();
     void DecodeChunk(size_t got);
     bool InsertPacket(std::unique_ptr<EdgePacket> packet) override;
     void DecodePacket(EdgePacket& packet);

@@ -158,13 +158,20 @@ private:
         Word word = 0;
         const size_t first = at >> 3;
         const size_t held = ByteCount(size_);
-        const size_t left = first < held ? held - first : 0;
+        if (first >= held)
+            return 0;
+        const size_t left = held - first;
         const uint8_t* bytes = data_.data();
-        if (left >= sizeof(Word))
+        if (left >= sizeof(Word)) {
             std::memcpy(&word, bytes + first, sizeof(Word));
-        else
+        } else if (held >= sizeof(Word)) {
+            // Near the end: the last whole word, moved down to the byte wanted.
+            std::memcpy(&word, bytes + held - sizeof(Word), sizeof(Word));
+            word >>= 8 * (sizeof(Word) - left);
+        } else {
             for (size_t k = 0; k < left; ++k)
                 word |= Word(bytes[first + k]) << (8 * k);
+        }
         return word >> (at & 7);
     }
 

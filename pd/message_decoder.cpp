@@ -16,7 +16,6 @@ constexpr int kCrcSize = 4;
 // Ordered set, three bytes and the EOP. Shorter packets are refused before any
 // byte is assembled, so they keep a byte count of 0.
 constexpr int32_t kMinMessageSymbols = 11;
-constexpr int32_t kFirstMessageSymbol = 4;
 constexpr uint32_t kCrcNotRead = 0xFFFFFFFFu;
 
 }  // namespace

@@ -39,23 +39,26 @@ uint8_t SymbolAt(const CCCPacket& packet, int32_t i)
         uint8_t(packet.bits.Window(size_t(packet.firstDataBit) + size_t(i) * kBitsPerSymbol, kBitsPerSymbol)));
 }
 
-size_t ReadSymbols(const CCCPacket& packet, std::vector<uint8_t>& room)
+size_t ReadSymbols(const CCCPacket& packet, std::vector<uint8_t>& room, size_t from)
 {
     constexpr size_t kPairsPerWord = 57 / (2 * kBitsPerSymbol);
     const size_t count = size_t(SymbolCount(packet));
+    if (from >= count)
+        return 0;
     // One byte past the count, for the second half of a last pair; grown
     // only, as zeroing it again for every packet would cost more than reading.
-    if (room.size() <= count)
-        room.resize(count + 1);
+    const size_t wanted = count - from;
+    if (room.size() <= wanted)
+        room.resize(wanted + 1);
     uint8_t* to = room.data();
-    for (size_t i = 0; i < count;) {
-        uint64_t word = packet.bits.Word(size_t(packet.firstDataBit) + i * kBitsPerSymbol);
-        for (size_t k = 0; k < kPairsPerWord && i < count; ++k, i += 2, word >>= 2 * kBitsPerSymbol) {
+    for (size_t i = 0; i < wanted;) {
+        uint64_t word = packet.bits.Word(size_t(packet.firstDataBit) + (from + i) * kBitsPerSymbol);
+        for (size_t k = 0; k < kPairsPerWord && i < wanted; ++k, i += 2, word >>= 2 * kBitsPerSymbol) {
             const uint16_t pair = kSymbolPairs[word & 0x3FF];
             std::memcpy(to + i, &pair, 2);
         }
     }
-    return count;
+    return wanted;
 }
 
 int32_t DecodeSymbols(CCCPacket& packet)

@@ -22,6 +22,8 @@ inline constexpr uint8_t kSymbolEop = 0x30;
 inline constexpr uint8_t kSymbolInvalid = 0xFF;
 
 inline constexpr int kBitsPerSymbol = 5;
+// A message's first symbol, after the four of its ordered set.
+inline constexpr int32_t kFirstMessageSymbol = 4;
 
 constexpr bool IsDataSymbol(uint8_t code) { return code <= kSymbolLastData; }
 
@@ -40,9 +42,9 @@ inline int32_t SymbolCount(const CCCPacket& packet)
 }
 // Symbol `i`, 0 <= i < SymbolCount(packet).
 uint8_t SymbolAt(const CCCPacket& packet, int32_t i);
-// All of them, from the start of `room`, which grows to hold them (its size
-// is not their count). Returns their count.
-size_t ReadSymbols(const CCCPacket& packet, std::vector<uint8_t>& room);
+// Those from symbol `from` on, at the start of `room`, which grows to hold
+// them (its size is not their count). Returns their count.
+size_t ReadSymbols(const CCCPacket& packet, std::vector<uint8_t>& room, size_t from = 0);
 
 // Notes the last EOP among the symbols in `eopPos` and `eopFound`. Returns
 // the count of symbols.

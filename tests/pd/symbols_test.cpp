@@ -46,6 +46,11 @@ TEST(DecodeSymbols, DecodesEveryCodeFromTheBits)
     std::vector<uint8_t> symbols;
     symbols.resize(ReadSymbols(packet, symbols));
     EXPECT_EQ(symbols, expected);
+    // From a later symbol: the rest, an odd count of them read in pairs.
+    std::vector<uint8_t> rest;
+    rest.resize(ReadSymbols(packet, rest, 12));
+    EXPECT_EQ(rest, std::vector<uint8_t>(expected.begin() + 12, expected.end()));
+    EXPECT_EQ(ReadSymbols(packet, rest, expected.size()), 0u);
     EXPECT_TRUE(packet.eopFound);
     EXPECT_EQ(packet.eopPos, test::kPreambleBits + 5 * 24);
 }

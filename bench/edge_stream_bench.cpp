@@ -96,7 +96,7 @@ struct RecyclingSink : PacketSink {
     EdgeStream* stream = nullptr;
     BitExtractor* extractor = nullptr;
     size_t packets = 0;
-    bool InsertPacket(std::unique_ptr<CCCPacket> packet) override
+    bool InsertPacket(std::unique_ptr<EdgePacket> packet) override
     {
         if (extractor)
             extractor->Extract(*packet);

@@ -24,8 +24,7 @@ size_t HeapBytes(size_t bytes) { return bytes ? std::max<size_t>(32, (bytes + 8 
 size_t OwnBlockBytes(const CCCPacket& p)
 {
     size_t bytes = 0;
-    for (size_t capacity : {p.bits.capacity(), p.symbols.capacity(), p.msgBytes.capacity(),
-                            p.edges.capacity() * sizeof(EdgeEntry)})
+    for (size_t capacity : {p.bits.capacity(), p.msgBytes.capacity()})
         bytes += HeapBytes(capacity);
     return bytes;
 }

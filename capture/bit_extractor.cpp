@@ -25,7 +25,7 @@ bool IsHalf(uint8_t c) { return c == kPulseHalf || c == kPulseResolvedHalf; }
 
 }  // namespace
 
-ExtractResult BitExtractor::Extract(CCCPacket& packet, bool stopWhenHopeless)
+ExtractResult BitExtractor::Extract(EdgePacket& packet, bool stopWhenHopeless)
 {
     if (packet.edgeCount <= 0 || packet.edges.size() < packet.edgeCount)
         return ExtractResult::Done;
@@ -43,7 +43,7 @@ ExtractResult BitExtractor::Extract(CCCPacket& packet, bool stopWhenHopeless)
     return ExtractResult::Done;
 }
 
-ExtractResult BitExtractor::Finish(CCCPacket& packet)
+ExtractResult BitExtractor::Finish(EdgePacket& packet)
 {
     try {
         if (PairAndEmit(packet))
@@ -58,7 +58,7 @@ ExtractResult BitExtractor::Finish(CCCPacket& packet)
     return ExtractResult::Done;
 }
 
-void BitExtractor::Locate(CCCPacket& packet) const
+void BitExtractor::Locate(EdgePacket& packet) const
 {
     // The bits as extracted, one to a byte, before the packet packs them.
     FindPreamble(packet, bitScratch_.data());
@@ -66,7 +66,7 @@ void BitExtractor::Locate(CCCPacket& packet) const
         MeasureUnitInterval(packet, bitScratch_.data());
 }
 
-bool BitExtractor::PairAndEmit(CCCPacket& packet)
+bool BitExtractor::PairAndEmit(EdgePacket& packet)
 {
     if (packet.classCount[kPulseGlitch] > kMaxGlitches || packet.classCount[kPulseTooLong] > kMaxTooLong)
         return false;
@@ -75,13 +75,13 @@ bool BitExtractor::PairAndEmit(CCCPacket& packet)
     return Emit(packet);
 }
 
-bool BitExtractor::TrialSearch(CCCPacket& packet)
+bool BitExtractor::TrialSearch(EdgePacket& packet)
 {
     trialPassesLeft_ = kMaxTrialPasses;
     return Trial(packet, kPulseResolvedHalf) || Trial(packet, kPulseResolvedFull);
 }
 
-float BitExtractor::HalfIntervalTicks(const CCCPacket& packet)
+float BitExtractor::HalfIntervalTicks(const EdgePacket& packet)
 {
     float unitUs = kDefaultUnitIntervalUs;
     if (packet.edgeCount > kUnitIntervalPulses) {
@@ -111,7 +111,7 @@ uint8_t PulseClassOf(uint8_t width, float halfTicks, bool first)
     return tenths <= 25 ? kPulseFull : kPulseTooLong;
 }
 
-bool BitExtractor::Classify(CCCPacket& packet, PulseClassifier& classes)
+bool BitExtractor::Classify(EdgePacket& packet, PulseClassifier& classes)
 {
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
@@ -173,7 +173,7 @@ uint8_t BitExtractor::PulseClassifier::LearnCleanStep(uint8_t width)
 // right after decoding, and the unit interval is measured from the bits. Any
 // other packet returns false having decided nothing, and the general path
 // starts over.
-bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
+bool BitExtractor::DecodeClean(EdgePacket& packet, PulseClassifier& classes)
 {
     const EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
@@ -226,7 +226,7 @@ bool BitExtractor::DecodeClean(CCCPacket& packet, PulseClassifier& classes)
 
 // Returns the number of pulses left unpaired. Entry 0 is the pulse before
 // the first full bit boundary and is never paired.
-int BitExtractor::Pair(CCCPacket& packet)
+int BitExtractor::Pair(EdgePacket& packet)
 {
     EdgeEntry* e = packet.edges.data();
     const int n = packet.edgeCount;
@@ -289,7 +289,7 @@ int BitExtractor::Pair(CCCPacket& packet)
     return unpaired;
 }
 
-bool BitExtractor::Trial(CCCPacket& packet, uint8_t mode)
+bool BitExtractor::Trial(EdgePacket& packet, uint8_t mode)
 {
     if (trialPassesLeft_ <= 0)
         return false;
@@ -321,7 +321,7 @@ bool BitExtractor::Trial(CCCPacket& packet, uint8_t mode)
     return ok;
 }
 
-bool BitExtractor::Emit(CCCPacket& packet)
+bool BitExtractor::Emit(EdgePacket& packet)
 {
     const int n = packet.edgeCount;
     bitScratch_.resize(size_t(n));
@@ -375,7 +375,7 @@ void BitExtractor::FindPreamble(CCCPacket& packet, const uint8_t* bits)
     packet.preambleLength = packet.firstDataBit - packet.preambleStart;
 }
 
-void BitExtractor::MeasureUnitInterval(CCCPacket& packet, const uint8_t* bits) const
+void BitExtractor::MeasureUnitInterval(EdgePacket& packet, const uint8_t* bits) const
 {
     // The widths from the pulse of bit preambleStart + 1 up to the pulse of
     // bit firstDataBit, which must exist. After the lead pulses a 0 bit is

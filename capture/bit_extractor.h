@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "capture/cc_packet.h"
+#include "capture/edge_packet.h"
 
 namespace kovaro {
 
@@ -30,13 +30,13 @@ public:
     // a hostile or very noisy packet gets at most this many pairing passes.
     static constexpr int kMaxTrialPasses = 128;
 
-    ExtractResult Extract(CCCPacket& packet, bool stopWhenHopeless = false);
+    ExtractResult Extract(EdgePacket& packet, bool stopWhenHopeless = false);
     // Completes a reading that Extract called hopeless, on the same untouched
     // pulses, so that the packet ends as Extract alone would have left it.
-    ExtractResult Finish(CCCPacket& packet);
+    ExtractResult Finish(EdgePacket& packet);
 
     // The half unit interval in ticks, estimated from the preamble's widths.
-    static float HalfIntervalTicks(const CCCPacket& packet);
+    static float HalfIntervalTicks(const EdgePacket& packet);
     // Locates the preamble in the packet's bits (`bits`, one to a byte) and
     // the first bit after it.
     static void FindPreamble(CCCPacket& packet, const uint8_t* bits);
@@ -72,17 +72,17 @@ private:
         std::array<uint8_t, 256> cleanSteps_;
     };
 
-    bool PairAndEmit(CCCPacket& packet);
-    void Locate(CCCPacket& packet) const;
-    bool DecodeClean(CCCPacket& packet, PulseClassifier& classes);
+    bool PairAndEmit(EdgePacket& packet);
+    void Locate(EdgePacket& packet) const;
+    bool DecodeClean(EdgePacket& packet, PulseClassifier& classes);
     // True when the reading is hopeless (see ExtractResult).
-    static bool Classify(CCCPacket& packet, PulseClassifier& classes);
-    int Pair(CCCPacket& packet);
+    static bool Classify(EdgePacket& packet, PulseClassifier& classes);
+    int Pair(EdgePacket& packet);
 
-    bool TrialSearch(CCCPacket& packet);
-    bool Trial(CCCPacket& packet, uint8_t mode);
-    bool Emit(CCCPacket& packet);
-    void MeasureUnitInterval(CCCPacket& packet, const uint8_t* bits) const;
+    bool TrialSearch(EdgePacket& packet);
+    bool Trial(EdgePacket& packet, uint8_t mode);
+    bool Emit(EdgePacket& packet);
+    void MeasureUnitInterval(EdgePacket& packet, const uint8_t* bits) const;
 
     // Reused between packets so that decoding does not allocate per packet.
     std::vector<uint8_t> bitScratch_;

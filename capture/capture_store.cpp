@@ -143,6 +143,7 @@ bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& a
         // than one chunk too; being full is found at the next step, as while
         // recording.
         TrimToLimits();
+        ReleaseListRoom();
     }
     timeOrigin_ = fileOrigin_;
     ApplyFileMarkers();
@@ -155,6 +156,16 @@ bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& a
         ShowStatus(DecodeSummary());
     }
     return readable;
+}
+
+void CCaptureStore::ReleaseListRoom()
+{
+    // A file that is read whole gets no more packets, so the room the list
+    // grew into goes; where the copy finds no room, the list stays as it is.
+    try {
+        packets_.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 void CCaptureStore::ReadFileInfoAhead()
@@ -403,7 +414,7 @@ void CCaptureStore::AddSamples(const uint8_t* block, uint64_t fileOffset)
     }
 }
 
-bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
+bool CCaptureStore::InsertPacket(std::unique_ptr<EdgePacket> packet)
 {
     if (!firstSampleTime_ || packet->startTimeAbs < *firstSampleTime_) {
         edges_.RecycleEdges(std::move(packet->edges));
@@ -420,7 +431,7 @@ bool CCaptureStore::InsertPacket(std::unique_ptr<CCCPacket> packet)
     return true;
 }
 
-void CCaptureStore::DecodePacket(CCCPacket& packet)
+void CCaptureStore::DecodePacket(EdgePacket& packet)
 {
     packet.ResetDecoded();
     ExtractResult extracted = bitExtractor_.Extract(packet, recoveryEnabled_);
@@ -438,7 +449,7 @@ void CCaptureStore::DecodePacket(CCCPacket& packet)
     edges_.RecycleEdges(std::move(packet.edges));
 }
 
-void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
+void CCaptureStore::TakeSupplySnapshot(EdgePacket& packet) const
 {
     if (samples_.empty() || packet.startTimeAbs >= lastSampleTime_)
         return;
@@ -456,7 +467,7 @@ void CCaptureStore::TakeSupplySnapshot(CCCPacket& packet) const
     packet.cc2Ma = s.cc2Ma;
 }
 
-CCCPacket& CCaptureStore::PlacePacket(std::unique_ptr<CCCPacket> decoded)
+CCCPacket& CCaptureStore::PlacePacket(std::unique_ptr<EdgePacket> decoded)
 {
     CCCPacket* packet = pool_.Add(*decoded);
     edges_.RecyclePacket(std::move(decoded));

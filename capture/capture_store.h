@@ -157,11 +157,12 @@ private:
     static constexpr size_t kHeadroomBytesPerRecord = 32;
     bool HeadroomLeft() const;
     void ReadFileInfoAhead();
+    void ReleaseListRoom();
     void DecodeChunk(size_t got);
-    bool InsertPacket(std::unique_ptr<CCCPacket> packet) override;
-    void DecodePacket(CCCPacket& packet);
-    void TakeSupplySnapshot(CCCPacket& packet) const;
-    CCCPacket& PlacePacket(std::unique_ptr<CCCPacket> packet);
+    bool InsertPacket(std::unique_ptr<EdgePacket> packet) override;
+    void DecodePacket(EdgePacket& packet);
+    void TakeSupplySnapshot(EdgePacket& packet) const;
+    CCCPacket& PlacePacket(std::unique_ptr<EdgePacket> packet);
     void ApplyInfoBlock(const uint8_t* block);
     // The time origin and markers an info entry sets; false for any other entry.
     bool ApplyFileInfo(const InfoEntry& e);

@@ -18,11 +18,8 @@ void CCCPacket::ResetDecoded()
     firstDataBit = -1;
     avgUiUs = 0.0f;
 
-    symbols.clear();
-    symbolCount = 0;
     eopPos = -1;
     eopFound = false;
-    sopSymbols = {0xFE, 0xFE, 0xFE, 0xFE};
     orderedSet = kOsNone;
 
     msgBytes.clear();
@@ -43,14 +40,11 @@ void CCCPacket::ResetDecoded()
 void CCCPacket::Renew()
 {
     PackedBits keptBits = std::move(bits);
-    CompactBytes keptSymbols = std::move(symbols);
     MessageBytes keptMessage = std::move(msgBytes);
     *this = CCCPacket();
     bits = std::move(keptBits);
-    symbols = std::move(keptSymbols);
     msgBytes = std::move(keptMessage);
     bits.clear();
-    symbols.clear();
     msgBytes.clear();
 }
 

@@ -147,7 +147,7 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
     uint32_t repeatCount = ch.repeatCount;
     uint64_t sinceEdge = ch.ticksSinceEdge;
     uint64_t tickPos = ch.tickPos;
-    CCCPacket* open = ch.open.get();
+    EdgePacket* open = ch.open.get();
     EdgeEntry* entries = open ? open->edges.data() : nullptr;
     int32_t entryCount = open ? open->edgeCount : 0;
     bool edgeInBlock = false;
@@ -258,16 +258,16 @@ void EdgeStream::ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, ui
     store();
 }
 
-CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte)
+EdgePacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte)
 {
     // The opening edge adds no entry: entries are the pulses between edges.
     if (sparePacket_) {
         ch.open = std::move(sparePacket_);
         ch.open->Renew();
     } else {
-        ch.open = std::make_unique<CCCPacket>();
+        ch.open = std::make_unique<EdgePacket>();
     }
-    CCCPacket& p = *ch.open;
+    EdgePacket& p = *ch.open;
     p.store = store_;
     p.startTimeAbs = RefTime(ch);
     p.startTick = ch.tickPos;
@@ -282,7 +282,7 @@ CCCPacket* EdgeStream::OpenPacket(Channel& ch, int channel, uint64_t fileOffset,
 
 void EdgeStream::FinishAtGap(Channel& ch, uint64_t fileOffset)
 {
-    std::unique_ptr<CCCPacket> p = std::move(ch.open);
+    std::unique_ptr<EdgePacket> p = std::move(ch.open);
     p->closeBlockOffset = fileOffset;
     if (p->edgeCount < kMinEdgesToKeep) {
         RecycleEdges(std::move(p->edges));

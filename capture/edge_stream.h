@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "capture/cc_packet.h"
+#include "capture/edge_packet.h"
 #include "capture/time_stamp_extender.h"
 
 namespace kovaro {
@@ -20,7 +20,7 @@ namespace kovaro {
 class PacketSink {
 public:
     virtual ~PacketSink() = default;
-    virtual bool InsertPacket(std::unique_ptr<CCCPacket> packet) = 0;
+    virtual bool InsertPacket(std::unique_ptr<EdgePacket> packet) = 0;
 };
 
 class EdgeStream {
@@ -67,7 +67,7 @@ public:
     void RecycleEdges(EdgeBuffer edges);
     // Takes back a packet the sink is done with, for the next packet to be
     // built in.
-    void RecyclePacket(std::unique_ptr<CCCPacket> packet) { sparePacket_ = std::move(packet); }
+    void RecyclePacket(std::unique_ptr<EdgePacket> packet) { sparePacket_ = std::move(packet); }
 
 private:
     struct Channel {
@@ -89,7 +89,7 @@ private:
         // The last two blocks numbered 0, for CCCPacket::resumeBlockOffset.
         uint64_t resumeOffset = 0;
         uint64_t priorResumeOffset = 0;
-        std::unique_ptr<CCCPacket> open;
+        std::unique_ptr<EdgePacket> open;
     };
 
     bool ContinuesNumbering(uint8_t counter, uint8_t sequence) const;
@@ -98,7 +98,7 @@ private:
     uint64_t RefTime(const Channel& ch) const;
     void Anchor(Channel& ch);
     void ProcessBytes(Channel& ch, int channel, const uint8_t* bytes, uint64_t fileOffset);
-    CCCPacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte);
+    EdgePacket* OpenPacket(Channel& ch, int channel, uint64_t fileOffset, bool atFirstByte);
     void FinishAtGap(Channel& ch, uint64_t fileOffset);
     EdgeBuffer TakeEdgeStorage();
 
@@ -111,7 +111,7 @@ private:
     uint8_t lastCounter_ = 0;
     uint8_t lastSequence_ = 0;
     std::vector<EdgeBuffer> spareEdges_;
-    std::unique_ptr<CCCPacket> sparePacket_;
+    std::unique_ptr<EdgePacket> sparePacket_;
     uint64_t unusableBlocks_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // A packet's bits, eight to a byte (bit i in byte i / 8 at position i % 8):
 // read as 0 and 1 like the array of bytes that bit extraction writes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,10 @@ namespace kovaro {
 
 class PackedBits {
 public:
+    // Bits beyond these are left out: a packet's are far fewer (one per pulse
+    // at most).
+    static constexpr size_t kMaxBits = UINT16_MAX;
+
     class const_iterator {
     public:
         using iterator_category = std::random_access_iterator_tag;
@@ -84,19 +89,9 @@ public:
     const_iterator end() const { return {this, size_}; }
 
     // `count` bits from bit `at` (at most 25), bit `at` lowest.
-    uint32_t Window(size_t at, unsigned count) const
-    {
-        uint32_t word = 0;
-        const size_t first = at >> 3;
-        const size_t left = ByteCount(size_) - first;
-        const uint8_t* bytes = data_.data();
-        if (left >= 4)
-            std::memcpy(&word, bytes + first, 4);
-        else
-            for (size_t k = 0; k < left; ++k)
-                word |= uint32_t(bytes[first + k]) << (8 * k);
-        return (word >> (at & 7)) & ((1u << count) - 1);
-    }
+    uint32_t Window(size_t at, unsigned count) const { return uint32_t(Load<uint32_t>(at)) & ((1u << count) - 1); }
+    // The 57 bits from bit `at`, bit `at` lowest; bits past the end read as 0.
+    uint64_t Word(size_t at) const { return Load<uint64_t>(at) & ((uint64_t(1) << 57) - 1); }
 
     void clear()
     {
@@ -112,9 +107,9 @@ public:
     // Any value other than 0 is a 1 bit.
     void assign(const uint8_t* first, const uint8_t* last)
     {
-        const size_t count = size_t(last - first);
+        const size_t count = std::min(size_t(last - first), kMaxBits);
         uint8_t* out = data_.Reserve(ByteCount(count));
-        size_ = uint32_t(count);
+        size_ = uint16_t(count);
         size_t i = 0;
         // Eight bytes of 0 and 1 gather into one with a multiply.
         for (; i + 8 <= count; i += 8) {
@@ -155,8 +150,33 @@ public:
 private:
     static size_t ByteCount(size_t bits) { return (bits + 7) / 8; }
 
+    // The bytes from the one holding bit `at`, shifted to start at it; never
+    // read beyond the bytes held.
+    template <class Word>
+    Word Load(size_t at) const
+    {
+        Word word = 0;
+        const size_t first = at >> 3;
+        const size_t held = ByteCount(size_);
+        if (first >= held)
+            return 0;
+        const size_t left = held - first;
+        const uint8_t* bytes = data_.data();
+        if (left >= sizeof(Word)) {
+            std::memcpy(&word, bytes + first, sizeof(Word));
+        } else if (held >= sizeof(Word)) {
+            // Near the end: the last whole word, moved down to the byte wanted.
+            std::memcpy(&word, bytes + held - sizeof(Word), sizeof(Word));
+            word >>= 8 * (sizeof(Word) - left);
+        } else {
+            for (size_t k = 0; k < left; ++k)
+                word |= Word(bytes[first + k]) << (8 * k);
+        }
+        return word >> (at & 7);
+    }
+
     ByteStorage data_;
-    uint32_t size_ = 0;
+    uint16_t size_ = 0;
 };
 
 }  // namespace kovaro

@@ -21,19 +21,15 @@ CCCPacket* PacketPool::Add(CCCPacket& packet)
     // The decoded bytes stay with `packet`, for their room to be reused;
     // the slot holds copies in the arena.
     PackedBits bits = std::move(packet.bits);
-    CompactBytes symbols = std::move(packet.symbols);
     MessageBytes message = std::move(packet.msgBytes);
     CCCPacket* slot = new (chunk.Slot(chunk.used)) CCCPacket(std::move(packet));
     chunk.alive.set(chunk.used++);
     ++chunk.live;
     slot->bits.AssignInArena(bits, chunk.bytes);
-    slot->symbols.AssignInArena(symbols, chunk.bytes);
     slot->msgBytes.AssignInArena(message, chunk.bytes);
     packet.bits = std::move(bits);
-    packet.symbols = std::move(symbols);
     packet.msgBytes = std::move(message);
     packet.bits.clear();
-    packet.symbols.clear();
     packet.msgBytes.clear();
     return slot;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Storage of a capture store's packets: slots in chunks that never move, so
 // that the views' pointers stay valid, and beside each chunk the arena that
-// holds its packets' bits, symbols and message bytes. A chunk goes, bytes
+// holds its packets' bits and message bytes. A chunk goes, bytes
 // and all, once every packet placed in it is removed.
 #include <bitset>
 #include <cstddef>
@@ -18,8 +18,8 @@ public:
     static constexpr size_t kChunkPackets = 1024;
 
     // A copy of `packet` in a slot of its own, its bytes in the arena.
-    // `packet` is left with its fields moved out and its bits, symbols and
-    // message cleared, their room kept for the next packet decoded in it.
+    // `packet` is left with its fields moved out and its bits and message
+    // cleared, their room kept for the next packet decoded in it.
     CCCPacket* Add(CCCPacket& packet);
     // `packet` must have come from Add and not been removed.
     void Remove(const CCCPacket* packet);

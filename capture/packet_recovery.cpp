@@ -8,6 +8,7 @@
 #include "capture/bit_extractor.h"
 #include "pd/message_decoder.h"
 #include "pd/ordered_set.h"
+#include "pd/symbols.h"
 
 namespace kovaro {
 namespace {
@@ -55,7 +56,7 @@ PacketRecovery::Scale::Scale(const Timing& timing)
 {
 }
 
-bool PacketRecovery::Recover(CCCPacket& packet)
+bool PacketRecovery::Recover(EdgePacket& packet)
 {
     const int n = packet.edgeCount;
     if (n < kMinPulses || packet.edges.size() < n)
@@ -84,7 +85,7 @@ bool PacketRecovery::Recover(CCCPacket& packet)
     return found;
 }
 
-bool PacketRecovery::MeasurePreamble(const CCCPacket& packet, Timing& timing) const
+bool PacketRecovery::MeasurePreamble(const EdgePacket& packet, Timing& timing) const
 {
     const int count = std::min(kPreamblePulses, packet.edgeCount - 1) / kPreamblePeriod * kPreamblePeriod;
     if (count < kPreamblePeriod)
@@ -100,7 +101,7 @@ bool PacketRecovery::MeasurePreamble(const CCCPacket& packet, Timing& timing) co
     return timing.half >= 1.0f;
 }
 
-bool PacketRecovery::TryReading(const CCCPacket& packet, const Timing& timing, Reader read)
+bool PacketRecovery::TryReading(const EdgePacket& packet, const Timing& timing, Reader read)
 {
     if (!(this->*read)(packet, timing))
         return false;
@@ -111,10 +112,10 @@ bool PacketRecovery::TryReading(const CCCPacket& packet, const Timing& timing, R
     MeasureUnitInterval(packet);
     if (!DecodeMessage(reading_))
         return false;
-    return IsSopKind(reading_.orderedSet) || reading_.symbolCount <= kMaxResetSymbols;
+    return IsSopKind(reading_.orderedSet) || SymbolCount(reading_) <= kMaxResetSymbols;
 }
 
-bool PacketRecovery::ReadDirect(const CCCPacket& packet, const Timing& timing)
+bool PacketRecovery::ReadDirect(const EdgePacket& packet, const Timing& timing)
 {
     // Each pulse as the interval it is nearest to, or, when a spike follows
     // it, merged with the spike and the pulse after, if that fits better.
@@ -151,7 +152,7 @@ bool PacketRecovery::ReadDirect(const CCCPacket& packet, const Timing& timing)
     return true;
 }
 
-bool PacketRecovery::ReadBest(const CCCPacket& packet, const Timing& timing)
+bool PacketRecovery::ReadBest(const EdgePacket& packet, const Timing& timing)
 {
     const int n = packet.edgeCount;
     const EdgeEntry* e = packet.edges.data();
@@ -272,7 +273,7 @@ void PacketRecovery::EmitBits()
     reading_.bitCount = int32_t(count);
 }
 
-void PacketRecovery::MeasureUnitInterval(const CCCPacket& packet)
+void PacketRecovery::MeasureUnitInterval(const EdgePacket& packet)
 {
     // As the plain reading measures it: the pulses from bit preambleStart + 1
     // up to the first data bit, which must exist.
@@ -287,7 +288,7 @@ void PacketRecovery::MeasureUnitInterval(const CCCPacket& packet)
     reading_.avgUiUs = float(packet.tickDivisor * sum) / float(reading_.preambleLength - 1) / 48.0f;
 }
 
-PacketRecovery::Timing PacketRecovery::Refined(const CCCPacket& packet, const Timing& timing) const
+PacketRecovery::Timing PacketRecovery::Refined(const EdgePacket& packet, const Timing& timing) const
 {
     // Least squares over the single-pulse steps: width = units x half +- skew,
     // the sign by the pulse's level.
@@ -315,7 +316,7 @@ PacketRecovery::Timing PacketRecovery::Refined(const CCCPacket& packet, const Ti
     return Timing{float(half), float(skew)};
 }
 
-int32_t PacketRecovery::RepairedPulses(const CCCPacket& packet) const
+int32_t PacketRecovery::RepairedPulses(const EdgePacket& packet) const
 {
     // Pulses read otherwise than their width alone says: merged spikes and
     // their neighbours, and every pulse whose class is not the interval it
@@ -344,7 +345,7 @@ int32_t PacketRecovery::RepairedPulses(const CCCPacket& packet) const
     return repaired;
 }
 
-void PacketRecovery::Adopt(CCCPacket& packet)
+void PacketRecovery::Adopt(EdgePacket& packet)
 {
     packet.repairedCount = RepairedPulses(packet);
     packet.recovered = true;
@@ -355,11 +356,8 @@ void PacketRecovery::Adopt(CCCPacket& packet)
     packet.preambleLength = reading_.preambleLength;
     packet.firstDataBit = reading_.firstDataBit;
     packet.avgUiUs = reading_.avgUiUs;
-    packet.symbols = reading_.symbols;
-    packet.symbolCount = reading_.symbolCount;
     packet.eopPos = reading_.eopPos;
     packet.eopFound = reading_.eopFound;
-    packet.sopSymbols = reading_.sopSymbols;
     packet.orderedSet = reading_.orderedSet;
     packet.msgBytes = reading_.msgBytes;
     packet.msgByteCount = reading_.msgByteCount;

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "capture/cc_packet.h"
+#include "capture/edge_packet.h"
 
 namespace kovaro {
 
@@ -28,7 +28,7 @@ public:
     // True when the packet was read; it then holds the recovered bits,
     // preamble, unit interval, symbols, message and repaired count, and is
     // marked `recovered`. Otherwise it is left exactly as it was.
-    bool Recover(CCCPacket& packet);
+    bool Recover(EdgePacket& packet);
 
 private:
     // Widths in ticks: the half unit interval, and how much longer than that
@@ -61,17 +61,17 @@ private:
 
     // A reading of the pulses into steps_ under `timing`; false when it
     // finds none.
-    using Reader = bool (PacketRecovery::*)(const CCCPacket& packet, const Timing& timing);
-    bool ReadDirect(const CCCPacket& packet, const Timing& timing);
-    bool ReadBest(const CCCPacket& packet, const Timing& timing);
-    bool TryReading(const CCCPacket& packet, const Timing& timing, Reader read);
+    using Reader = bool (PacketRecovery::*)(const EdgePacket& packet, const Timing& timing);
+    bool ReadDirect(const EdgePacket& packet, const Timing& timing);
+    bool ReadBest(const EdgePacket& packet, const Timing& timing);
+    bool TryReading(const EdgePacket& packet, const Timing& timing, Reader read);
 
-    bool MeasurePreamble(const CCCPacket& packet, Timing& timing) const;
-    Timing Refined(const CCCPacket& packet, const Timing& timing) const;
+    bool MeasurePreamble(const EdgePacket& packet, Timing& timing) const;
+    Timing Refined(const EdgePacket& packet, const Timing& timing) const;
     void EmitBits();
-    void MeasureUnitInterval(const CCCPacket& packet);
-    int32_t RepairedPulses(const CCCPacket& packet) const;
-    void Adopt(CCCPacket& packet);
+    void MeasureUnitInterval(const EdgePacket& packet);
+    int32_t RepairedPulses(const EdgePacket& packet) const;
+    void Adopt(EdgePacket& packet);
 
     // Reused between packets so that recovery does not allocate per packet.
     std::vector<float> atBoundary_;

@@ -182,7 +182,7 @@ void SequenceTracker::Reassemble(CCCPacket& packet)
         return;
     if (!chunked || dataSize < kMaxChunkData) {
         if (dataSize != 0) {
-            auto own = std::make_shared<std::vector<uint8_t>>(dataSize);
+            auto own = SharedBytes::Make(std::vector<uint8_t>(dataSize));
             CopyData(packet, *own, 0, int(dataSize));
             packet.extOwnsBuffer = false;
             packet.extBuffer = std::move(own);
@@ -214,7 +214,7 @@ void SequenceTracker::Reassemble(CCCPacket& packet)
     }
     if (chunkNumber != 0)
         return;
-    extPending_ = std::make_shared<std::vector<uint8_t>>(dataSize);
+    extPending_ = SharedBytes::Make(std::vector<uint8_t>(dataSize));
     extTotal_ = dataSize;
     extFilled_ = 0;
     extExpectedChunk_ = 0;

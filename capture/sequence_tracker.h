@@ -4,7 +4,6 @@
 // which Source_Capabilities a Request answers, and the data of chunked
 // extended messages put back together.
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "capture/cc_packet.h"
@@ -48,7 +47,7 @@ private:
     const CCCPacket* lastSourceCaps_ = nullptr;
 
     // The buffer is shared with the chunk packets, so it outlives any of them.
-    std::shared_ptr<std::vector<uint8_t>> extPending_;
+    SharedBytes extPending_;
     int extExpectedChunk_ = -1;
     uint32_t extTotal_ = 0;
     uint32_t extFilled_ = 0;

@@ -111,7 +111,7 @@ std::string BytesHex(const CCCPacket& p)
 {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;
-    const int count = std::clamp(p.msgByteCount, 0, kMaxMsgBytes);
+    const int count = std::clamp<int>(p.msgByteCount, 0, kMaxMsgBytes);
     for (int i = 0; i < count; ++i) {
         if (i)
             text += ' ';
@@ -130,17 +130,17 @@ void PrintJson(CCCPacket& p, int64_t idleTimeUs, bool reverseCurrent)
     j["relTimeUs"] = p.relTimeUs;
     j["channel"] = p.channel;
     j["orderedSet"] = p.orderedSet;
-    j["preambleFound"] = p.preambleFound;
-    j["eopFound"] = p.eopFound;
-    j["crcGood"] = p.crcGood;
-    j["bytesValid"] = p.bytesValid;
+    j["preambleFound"] = bool(p.preambleFound);
+    j["eopFound"] = bool(p.eopFound);
+    j["crcGood"] = bool(p.crcGood);
+    j["bytesValid"] = bool(p.bytesValid);
     j["msgByteCount"] = p.msgByteCount;
     j["msgBytes"] = BytesHex(p);
     j["edgeCount"] = p.edgeCount;
     j["bitCount"] = p.bitCount;
     j["preambleLength"] = p.preambleLength;
     j["avgUiUs"] = std::round(double(p.avgUiUs) * 1000.0) / 1000.0;
-    j["recovered"] = p.recovered;
+    j["recovered"] = bool(p.recovered);
     j["senderSide"] = p.senderSide;
     j["messageType"] = MessageTypeOf(p);
     j["description"] = DescriptionText(p);

@@ -18,7 +18,7 @@ public:
     explicit EdgeCollector(RecordEdges& out) : out_(out) {}
     void SetStream(EdgeStream* stream) { stream_ = stream; }
 
-    bool InsertPacket(std::unique_ptr<CCCPacket> p) override
+    bool InsertPacket(std::unique_ptr<EdgePacket> p) override
     {
         if (!out_.tickDivisor)
             out_.tickDivisor = p->tickDivisor;

@@ -1,6 +1,7 @@
 #include "pd/column_search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <bitset>
 #include <charconv>
@@ -338,6 +339,11 @@ void ColumnSearch::PrepareSymbolNibbles()
     }
     for (char c : folded_)
         symbolNibbles_.push_back(uint8_t(kHex.find(c)));
+    if (symbolNibbles_.size() <= kWordNibbles) {
+        for (size_t k = 0; k < symbolNibbles_.size(); ++k)
+            symbolNibbleWord_ |= uint64_t(symbolNibbles_[k]) << (4 * k);
+        symbolNibbleMask_ = (uint64_t(1) << (4 * symbolNibbles_.size())) - 1;
+    }
 }
 
 bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
@@ -346,8 +352,20 @@ bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
         WriteSymbolListText(packet, symbolText_);
         return Contains(symbolText_);
     }
-    const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
-    const uint8_t* const begin = packet.symbols.data();
+    // A valid message's data symbols are its bytes' nibbles, low first,
+    // between its ordered set and its EOP, all of them K-codes: that run is
+    // searched in the bytes, and only the symbols after the EOP are read.
+    size_t from = 0;
+    const size_t held = packet.msgBytes.Held();
+    const size_t eop = size_t(kFirstMessageSymbol) + 2 * held;
+    if (packet.bytesValid && symbolNibbles_.size() <= kWordNibbles && eop < size_t(SymbolCount(packet)) &&
+        SymbolAt(packet, int32_t(eop)) == kSymbolEop) {
+        if (NibblesContain(packet.msgBytes.data(), held))
+            return true;
+        from = eop + 1;
+    }
+    const size_t count = ReadSymbols(packet, symbols_, from);
+    const uint8_t* const begin = symbols_.data();
     const uint8_t* const end = begin + count;
     const size_t m = symbolNibbles_.size();
     for (const uint8_t* at = begin;
@@ -365,6 +383,25 @@ bool ColumnSearch::SymbolsContain(const CCCPacket& packet) const
             }
         }
         if (k == m)
+            return true;
+    }
+    return false;
+}
+
+bool ColumnSearch::NibblesContain(const uint8_t* bytes, size_t count) const
+{
+    const size_t m = symbolNibbles_.size();
+    if (2 * count < m)
+        return false;
+    // Copied with room after them, so that every word can be loaded whole.
+    std::array<uint8_t, kMaxMsgBytes + 8> padded;
+    count = std::min<size_t>(count, kMaxMsgBytes);
+    std::memcpy(padded.data(), bytes, count);
+    std::memset(padded.data() + count, 0, 8);
+    for (size_t at = 0; at + m <= 2 * count; ++at) {
+        uint64_t word;
+        std::memcpy(&word, padded.data() + at / 2, 8);
+        if ((word >> (4 * (at & 1)) & symbolNibbleMask_) == symbolNibbleWord_)
             return true;
     }
     return false;
@@ -458,7 +495,7 @@ bool ColumnSearch::BitsContain(CCCPacket& packet) const
     char tail[kLongestTail + kCountText];
     if (binary_ || folded_.size() > kLongestTail)
         return Contains(BitsText(packet));
-    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
+    const size_t count = std::min(size_t(std::max<int32_t>(packet.bitCount, 0)), packet.bits.size());
     const size_t before = std::min(count, folded_.size() - 1);
     char* out = tail;
     for (size_t i = count - before; i < count; ++i)

@@ -73,6 +73,8 @@ private:
     bool AsciiContains(const CCCPacket& packet) const;
     bool BitsContain(CCCPacket& packet) const;
     bool SymbolsContain(const CCCPacket& packet) const;
+    // Whether the nibbles of `count` bytes, low first, hold symbolNibbles_.
+    bool NibblesContain(const uint8_t* bytes, size_t count) const;
     bool ColumnContains(CCCPacket& packet, const Candidate& candidate, bool reverseCurrent,
                         int64_t idleTimeUs) const;
 
@@ -100,8 +102,15 @@ private:
     // A text of hex digits that no K-code's text holds: it can only lie in a
     // run of data symbols, whose values these are.
     std::vector<uint8_t> symbolNibbles_;
-    // The symbol list of the packet at hand for other texts, its buffer kept
-    // between packets.
+    // The same, when they fit a word as a message's nibbles lie in its bytes
+    // (first nibble lowest): kWordNibbles, as a word loaded at an odd nibble
+    // holds 15 whole ones.
+    static constexpr size_t kWordNibbles = 15;
+    uint64_t symbolNibbleWord_ = 0;
+    uint64_t symbolNibbleMask_ = 0;
+    // The symbols of the packet at hand, and their list for other texts, the
+    // buffers kept between packets.
+    mutable std::vector<uint8_t> symbols_;
     mutable std::string symbolText_;
     // The columns that can contain the text at all, in id order.
     std::vector<Candidate> candidates_;

@@ -7,7 +7,7 @@ namespace kovaro {
 
 ShownData ShownData::Message(const CCCPacket& packet)
 {
-    const int32_t counted = std::clamp(packet.msgByteCount, int32_t(2), int32_t(packet.msgBytes.size()));
+    const int32_t counted = std::clamp<int32_t>(packet.msgByteCount, int32_t(2), int32_t(packet.msgBytes.size()));
     return ShownData(packet.msgBytes.data(), std::size_t(counted), false);
 }
 

@@ -16,7 +16,6 @@ constexpr int kCrcSize = 4;
 // Ordered set, three bytes and the EOP. Shorter packets are refused before any
 // byte is assembled, so they keep a byte count of 0.
 constexpr int32_t kMinMessageSymbols = 11;
-constexpr size_t kFirstMessageSymbol = 4;
 constexpr uint32_t kCrcNotRead = 0xFFFFFFFFu;
 
 }  // namespace
@@ -36,28 +35,28 @@ bool AssembleMessage(CCCPacket& packet)
         return false;
 
     packet.crcReceived = kCrcNotRead;
-    if (!packet.eopFound || packet.symbolCount < kMinMessageSymbols)
+    const int32_t symbolCount = SymbolCount(packet);
+    if (!packet.eopFound || symbolCount < kMinMessageSymbols)
         return false;
 
     // Assembled here, then held in the packet in just the room it takes.
     std::array<uint8_t, kMaxMsgBytes> bytes;
-    const size_t symbolCount = std::min(size_t(packet.symbolCount), packet.symbols.size());
     int32_t count = 0;
     const auto stopped = [&] {
         packet.msgBytes.assign(bytes.data(), size_t(count));
         packet.msgByteCount = count;
         return false;
     };
-    for (size_t i = kFirstMessageSymbol;; i += 2) {
+    for (int32_t i = kFirstMessageSymbol;; i += 2) {
         if (i >= symbolCount)
             return stopped();
-        const uint8_t low = packet.symbols[i];
+        const uint8_t low = SymbolAt(packet, i);
         if (low == kSymbolEop)
             break;
-        if (!IsDataSymbol(low) || i + 1 >= symbolCount || !IsDataSymbol(packet.symbols[i + 1]) ||
-            count == kMaxMsgBytes)
+        const uint8_t high = i + 1 < symbolCount ? SymbolAt(packet, i + 1) : kSymbolInvalid;
+        if (!IsDataSymbol(low) || !IsDataSymbol(high) || count == kMaxMsgBytes)
             return stopped();
-        bytes[size_t(count++)] = uint8_t(low | packet.symbols[i + 1] << 4);
+        bytes[size_t(count++)] = uint8_t(low | high << 4);
     }
 
     if (count < kCrcSize)

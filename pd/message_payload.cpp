@@ -15,7 +15,7 @@ bool ReceivedExtendedMessage(const CCCPacket& packet)
 
 int DataObjectsPresent(const CCCPacket& packet)
 {
-    const int counted = std::clamp(packet.msgByteCount, 0, kMaxMsgBytes);
+    const int counted = std::clamp<int>(packet.msgByteCount, 0, kMaxMsgBytes);
     if (counted < kDataObjectOffset)
         return 0;
     const int received = (counted - kDataObjectOffset) / kDataObjectSize;

@@ -1,6 +1,5 @@
 #include "pd/ordered_set.h"
 
-#include <algorithm>
 #include <array>
 
 #include "pd/symbols.h"
@@ -23,20 +22,18 @@ constexpr std::array<OrderedSetPattern, 7> kOrderedSetPatterns = {{
     {kOsCableReset, {kSymbolRst1, kSymbolSync1, kSymbolRst1, kSymbolSync3}},
 }};
 
-constexpr uint8_t kNoSopSymbol = 0xFE;
-
 }  // namespace
 
 bool DetectOrderedSet(CCCPacket& packet)
 {
-    packet.sopSymbols.fill(kNoSopSymbol);
     packet.orderedSet = kOsTooShort;
-    if (packet.symbolCount < 4 || packet.symbols.size() < 4)
+    if (SymbolCount(packet) < 4)
         return false;
 
-    std::copy_n(packet.symbols.begin(), 4, packet.sopSymbols.begin());
+    const std::array<uint8_t, 4> symbols = {SymbolAt(packet, 0), SymbolAt(packet, 1), SymbolAt(packet, 2),
+                                            SymbolAt(packet, 3)};
     for (const OrderedSetPattern& pattern : kOrderedSetPatterns) {
-        if (pattern.symbols == packet.sopSymbols) {
+        if (pattern.symbols == symbols) {
             packet.orderedSet = pattern.kind;
             return true;
         }

@@ -18,7 +18,7 @@ constexpr bool IsResetKind(uint32_t orderedSet)
     return orderedSet == kOsHardReset || orderedSet == kOsCableReset;
 }
 
-// Copies the first four symbols into `sopSymbols` and sets `orderedSet`.
+// Sets `orderedSet` from the first four symbols.
 // All four must match a pattern exactly: a single corrupted symbol makes the
 // set unrecognised rather than guessed. Returns true for kinds 1-7.
 bool DetectOrderedSet(CCCPacket& packet);

@@ -93,7 +93,7 @@ std::string ExtendedDescription(const CCCPacket& packet)
 
 size_t CountedMessageBytes(const CCCPacket& packet)
 {
-    return size_t(std::clamp(packet.msgByteCount, 0, kMaxMsgBytes));
+    return size_t(std::clamp<int>(packet.msgByteCount, 0, kMaxMsgBytes));
 }
 
 char AsciiDumpChar(uint8_t byte) { return byte >= 0x20 && byte <= 0x7E ? char(byte) : '.'; }
@@ -277,7 +277,7 @@ std::string MessageBytesAscii(const CCCPacket& packet)
 
 std::string BitsText(const CCCPacket& packet)
 {
-    const size_t count = std::min(size_t(std::max(packet.bitCount, 0)), packet.bits.size());
+    const size_t count = std::min(size_t(std::max<int32_t>(packet.bitCount, 0)), packet.bits.size());
     std::string text;
     text.reserve(count + 20);  // room for the bit count as well
     text.resize(count);

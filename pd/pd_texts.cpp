@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "capture/text_format.h"
@@ -84,16 +85,15 @@ std::string CablePlugText(const CCCPacket& packet)
 
 void WriteSymbolListText(const CCCPacket& packet, std::string& text)
 {
-    const size_t count = std::min(size_t(std::max(packet.symbolCount, 0)), packet.symbols.size());
+    static thread_local std::vector<uint8_t> room;
+    const size_t count = ReadSymbols(packet, room);
+    const std::span<const uint8_t> symbols(room.data(), count);
     size_t length = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t code = packet.symbols[i];
+    for (uint8_t code : symbols)
         length += IsDataSymbol(code) ? 1 : KCodeText(code).size();
-    }
     text.clear();
     text.reserve(length);
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t code = packet.symbols[i];
+    for (uint8_t code : symbols) {
         if (IsDataSymbol(code))
             text += kHexDigits[code];
         else

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <vector>
+#include <cstring>
 
 namespace kovaro {
 namespace {
@@ -17,6 +17,15 @@ constexpr std::array<uint8_t, 32> kSymbolOfFiveBits = {
     kSymbolSync1, kSymbolRst2,  0xC,  0xD,  0xE,  0xF,  0x0,  X,    // 0x18-0x1F
 };
 
+// Two symbols from ten bits, the first in the low byte: a whole packet's
+// symbols are read for every search of their list.
+constexpr auto kSymbolPairs = [] {
+    std::array<uint16_t, 1024> pairs{};
+    for (size_t v = 0; v < pairs.size(); ++v)
+        pairs[v] = uint16_t(kSymbolOfFiveBits[v & 0x1F] | kSymbolOfFiveBits[v >> 5] << 8);
+    return pairs;
+}();
+
 }  // namespace
 
 uint8_t SymbolFromFiveBits(uint8_t value)
@@ -24,37 +33,47 @@ uint8_t SymbolFromFiveBits(uint8_t value)
     return kSymbolOfFiveBits[value & 0x1F];
 }
 
+uint8_t SymbolAt(const CCCPacket& packet, int32_t i)
+{
+    return SymbolFromFiveBits(
+        uint8_t(packet.bits.Window(size_t(packet.firstDataBit) + size_t(i) * kBitsPerSymbol, kBitsPerSymbol)));
+}
+
+size_t ReadSymbols(const CCCPacket& packet, std::vector<uint8_t>& room, size_t from)
+{
+    constexpr size_t kPairsPerWord = 57 / (2 * kBitsPerSymbol);
+    const size_t count = size_t(SymbolCount(packet));
+    if (from >= count)
+        return 0;
+    // One byte past the count, for the second half of a last pair; grown
+    // only, as zeroing it again for every packet would cost more than reading.
+    const size_t wanted = count - from;
+    if (room.size() <= wanted)
+        room.resize(wanted + 1);
+    uint8_t* to = room.data();
+    for (size_t i = 0; i < wanted;) {
+        uint64_t word = packet.bits.Word(size_t(packet.firstDataBit) + (from + i) * kBitsPerSymbol);
+        for (size_t k = 0; k < kPairsPerWord && i < wanted; ++k, i += 2, word >>= 2 * kBitsPerSymbol) {
+            const uint16_t pair = kSymbolPairs[word & 0x3FF];
+            std::memcpy(to + i, &pair, 2);
+        }
+    }
+    return wanted;
+}
+
 int32_t DecodeSymbols(CCCPacket& packet)
 {
-    packet.symbols.clear();
-    packet.symbolCount = 0;
     packet.eopPos = -1;
     packet.eopFound = false;
-    if (!packet.preambleFound || packet.firstDataBit < 0)
-        return 0;
-
-    // bitCount is trusted only as far as the bit array really reaches.
-    const int32_t bitCount = std::clamp<int32_t>(
-        packet.bitCount, 0, int32_t(std::min<size_t>(packet.bits.size(), INT32_MAX)));
-    const size_t room = bitCount > packet.firstDataBit
-                            ? (size_t(bitCount - packet.firstDataBit) + 4) / kBitsPerSymbol
-                            : 0;
-    // Decoded here, then held in the packet in just the room it takes.
-    static thread_local std::vector<uint8_t> scratch;
-    scratch.resize(room);
-    uint8_t* symbols = scratch.data();
-    size_t count = 0;
-    for (int32_t p = packet.firstDataBit; p < bitCount - 4 && count < room; p += kBitsPerSymbol) {
-        const uint8_t code = SymbolFromFiveBits(uint8_t(packet.bits.Window(size_t(p), kBitsPerSymbol)));
-        if (code == kSymbolEop) {
-            packet.eopPos = p;
+    const int32_t count = SymbolCount(packet);
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (SymbolAt(packet, i) == kSymbolEop) {
+            packet.eopPos = int16_t(packet.firstDataBit + i * kBitsPerSymbol);
             packet.eopFound = true;
+            break;
         }
-        symbols[count++] = code;
     }
-    packet.symbols.assign(symbols, symbols + count);
-    packet.symbolCount = int32_t(count);
-    return packet.symbolCount;
+    return count;
 }
 
 }  // namespace kovaro

@@ -64,7 +64,7 @@ private:
 // Printable in the C locale.
 constexpr bool Printable(uint32_t c) { return c >= 0x20 && c <= 0x7E; }
 
-int CountedBytes(const CCCPacket& packet) { return std::clamp(packet.msgByteCount, 0, kMaxMsgBytes); }
+int CountedBytes(const CCCPacket& packet) { return std::clamp<int>(packet.msgByteCount, 0, kMaxMsgBytes); }
 
 // The value of a 32-bit chunk of a piece, printed by its own width.
 void AppendChunk(CellText& out, uint32_t value, int32_t width, bool wholeFieldFitsWord)

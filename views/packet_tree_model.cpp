@@ -34,7 +34,7 @@ PacketTreeNode Node(std::string text, uint32_t code)
 
 // The message area holds at most this many bytes; a count beyond it is never
 // trusted.
-int CountedBytes(const CCCPacket& packet) { return std::clamp(packet.msgByteCount, 0, kMaxMsgBytes); }
+int CountedBytes(const CCCPacket& packet) { return std::clamp<int>(packet.msgByteCount, 0, kMaxMsgBytes); }
 
 }  // namespace
 

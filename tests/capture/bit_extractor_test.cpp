@@ -27,7 +27,7 @@ const std::vector<int> kSync1 = {0, 0, 0, 1, 1};
 TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
 {
     // Fewer than 151 entries at divisor 20: half interval 3.96 ticks.
-    CCCPacket p = PacketFromWidths({8, 4, 6, 7, 2, 11, 2});
+    EdgePacket p = PacketFromWidths({8, 4, 6, 7, 2, 11, 2});
     BitExtractor().Extract(p);
     EXPECT_EQ(p.classCount, (PulseClassCounts{2, 1, 2, 1, 1}));
     EXPECT_EQ(p.widthSum, 40);
@@ -35,7 +35,7 @@ TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
     // The first pulse is never ambiguous or too long.
     struct First { uint8_t width; int cls; };
     for (const First f : {First{2, 0}, First{4, 1}, First{6, 2}, First{11, 2}}) {
-        CCCPacket q = PacketFromWidths({f.width, 8});
+        EdgePacket q = PacketFromWidths({f.width, 8});
         BitExtractor().Extract(q);
         PulseClassCounts expected{};
         ++expected[size_t(f.cls)];
@@ -47,7 +47,7 @@ TEST(BitExtractor, ClassifiesAgainstTheDefaultUnitInterval)
 TEST(BitExtractor, RecoversBitsPreambleAndUnitInterval)
 {
     const std::vector<int> bits = Concat(Preamble(), Concat(kSync1, {0, 1, 1, 0, 1, 0, 0}));
-    CCCPacket p = PacketFromWidths(BmcWidths(bits));
+    EdgePacket p = PacketFromWidths(BmcWidths(bits));
     ASSERT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
     EXPECT_EQ(Bits(p), bits);
     EXPECT_TRUE(p.preambleFound);
@@ -66,7 +66,7 @@ TEST(BitExtractor, TheUnitIntervalSkipsPulsesBeforeTheFirstBit)
     std::vector<uint8_t> widths = {4, 2};
     const std::vector<uint8_t> bmc = BmcWidths(bits);
     widths.insert(widths.end(), bmc.begin(), bmc.end());
-    CCCPacket p = PacketFromWidths(widths);
+    EdgePacket p = PacketFromWidths(widths);
     BitExtractor().Extract(p);
     EXPECT_EQ(Bits(p), bits);
     ASSERT_TRUE(p.preambleFound);
@@ -78,13 +78,13 @@ TEST(BitExtractor, LongPacketsMeasureTheirOwnUnitInterval)
     // 200 kbit/s: a full interval of 12 ticks reads as too long against the
     // default estimate, but 150 preamble pulses give the true one.
     const std::vector<int> bits = Concat(Preamble(), Concat(kSync1, Preamble(60)));
-    CCCPacket p = PacketFromWidths(BmcWidths(bits, 12, 6));
+    EdgePacket p = PacketFromWidths(BmcWidths(bits, 12, 6));
     ASSERT_GT(p.edgeCount, 150);
     BitExtractor().Extract(p);
     EXPECT_EQ(Bits(p), bits);
     EXPECT_NEAR(p.avgUiUs, 5.0, 1e-4);
 
-    CCCPacket shortOne = PacketFromWidths(BmcWidths(Concat(Preamble(), kSync1), 12, 6));
+    EdgePacket shortOne = PacketFromWidths(BmcWidths(Concat(Preamble(), kSync1), 12, 6));
     BitExtractor().Extract(shortOne);
     EXPECT_EQ(shortOne.bitCount, 0);  // more than ten too-long pulses: not tried
     EXPECT_GT(shortOne.classCount[kPulseTooLong], 10);
@@ -99,7 +99,7 @@ TEST(BitExtractor, PreambleNeedsSixtyOneAlternatingBits)
         {Concat({0, 0, 1, 1}, Concat(Preamble(62), {1, 0})), true, 66},  // the run starts at the second 1
     };
     for (const Case& c : cases) {
-        CCCPacket p = PacketFromWidths(BmcWidths(c.bits));
+        EdgePacket p = PacketFromWidths(BmcWidths(c.bits));
         BitExtractor().Extract(p);
         ASSERT_EQ(Bits(p), c.bits);
         EXPECT_EQ(p.preambleFound, c.found);
@@ -113,11 +113,11 @@ TEST(BitExtractor, PreambleNeedsSixtyOneAlternatingBits)
 
 TEST(BitExtractor, FirstPulseYieldsABitOnlyWhenFull)
 {
-    CCCPacket full = PacketFromWidths({8, 4, 4, 8});
+    EdgePacket full = PacketFromWidths({8, 4, 4, 8});
     BitExtractor().Extract(full);
     EXPECT_EQ(Bits(full), (std::vector<int>{0, 1, 0}));
 
-    CCCPacket half = PacketFromWidths({4, 8, 4, 4, 8});
+    EdgePacket half = PacketFromWidths({4, 8, 4, 4, 8});
     BitExtractor().Extract(half);
     EXPECT_EQ(Bits(half), (std::vector<int>{0, 1, 0}));
 }
@@ -133,7 +133,7 @@ TEST(BitExtractor, ResolvesAmbiguousPulses)
         {{8, 6, 6, 6, 8}, {0, 1, 0, 0}, 3},
     };
     for (const Case& c : cases) {
-        CCCPacket p = PacketFromWidths(c.widths);
+        EdgePacket p = PacketFromWidths(c.widths);
         BitExtractor().Extract(p);
         EXPECT_EQ(Bits(p), c.bits) << ::testing::PrintToString(c.widths);
         EXPECT_EQ(p.repairedCount, c.repaired) << ::testing::PrintToString(c.widths);
@@ -152,7 +152,7 @@ TEST(BitExtractor, LoneHalvesAreRejected)
         {{8, 4, 4, 4, 4, 4, 8}, {0, 1, 1}, 5},
     };
     for (const Case& c : cases) {
-        CCCPacket p = PacketFromWidths(c.widths);
+        EdgePacket p = PacketFromWidths(c.widths);
         BitExtractor().Extract(p);
         EXPECT_EQ(Bits(p), c.bits) << ::testing::PrintToString(c.widths);
         if (c.rejected >= 0) {
@@ -166,13 +166,13 @@ TEST(BitExtractor, UnpairablePulsesInTheMiddleFailEmission)
     // A glitch between halves cannot be paired; a lone half at the end can stay.
     std::vector<uint8_t> widths = BmcWidths(Preamble());
     widths.insert(widths.end(), {4, 2, 4, 8, 8});
-    CCCPacket p = PacketFromWidths(widths);
+    EdgePacket p = PacketFromWidths(widths);
     BitExtractor().Extract(p);
     EXPECT_FALSE(p.preambleFound);
 
     std::vector<uint8_t> tail = BmcWidths(Concat(Preamble(), kSync1));
     tail.push_back(4);
-    CCCPacket q = PacketFromWidths(tail);
+    EdgePacket q = PacketFromWidths(tail);
     BitExtractor().Extract(q);
     EXPECT_TRUE(q.preambleFound);
     EXPECT_EQ(Bits(q), Concat(Preamble(), kSync1));
@@ -202,10 +202,10 @@ TEST(BitExtractor, AHopelessReadingFinishesAsExtractAloneDoes)
         const std::vector<uint8_t> body = BmcWidths(Concat(Preamble(), kSync1));
         widths.insert(widths.end(), body.begin(), body.end());
         widths.insert(widths.end(), c.back.begin(), c.back.end());
-        CCCPacket whole = PacketFromWidths(widths);
+        EdgePacket whole = PacketFromWidths(widths);
         BitExtractor().Extract(whole);
 
-        CCCPacket split = PacketFromWidths(widths);
+        EdgePacket split = PacketFromWidths(widths);
         BitExtractor extractor;
         const ExtractResult first = extractor.Extract(split, true);
         EXPECT_EQ(first == ExtractResult::Hopeless, c.hopeless) << testing::PrintToString(widths);
@@ -234,7 +234,7 @@ TEST(BitExtractor, TrialSearchIsBounded)
     std::vector<uint8_t> widths(kMaxEdgeEntries, 6);
     widths[0] = 8;
     widths.back() = 8;
-    CCCPacket p = PacketFromWidths(widths);
+    EdgePacket p = PacketFromWidths(widths);
     EXPECT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
     EXPECT_FALSE(p.preambleFound);
 
@@ -242,14 +242,14 @@ TEST(BitExtractor, TrialSearchIsBounded)
     std::vector<uint8_t> few(40, 6);
     few[0] = 8;
     few.back() = 8;
-    CCCPacket q = PacketFromWidths(few);
+    EdgePacket q = PacketFromWidths(few);
     BitExtractor().Extract(q);
     EXPECT_EQ(q.bitCount, 1 + 19 + 1);
 }
 
 TEST(BitExtractor, PacketsWithoutEdgesAreLeftAlone)
 {
-    CCCPacket p;
+    EdgePacket p;
     EXPECT_EQ(BitExtractor().Extract(p), ExtractResult::Done);
     EXPECT_EQ(p.bitCount, 0);
     EXPECT_FALSE(p.preambleFound);

@@ -69,7 +69,6 @@ TEST_F(StoreTest, DecodesSamplesAndMessagesOfAFile)
     EXPECT_NEAR(double(caps.relTimeUs), double(b.NowUs(0)) - 1000, 20000);
     EXPECT_TRUE(caps.hasVbusInfo);  // the later sample of the same chunk is already there
     EXPECT_EQ(caps.vbusMv, 5050);
-    EXPECT_TRUE(caps.edges.empty());  // released once decoded
     EXPECT_NEAR(caps.avgUiUs, 8 * 20 / 48.0, 0.01);
 
     const CCCPacket& ack = *store.PacketAt(1);

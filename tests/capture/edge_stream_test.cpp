@@ -11,7 +11,7 @@ using test::EdgeBlock;
 using test::EdgeBlockSpec;
 using test::EdgeBytes;
 
-std::vector<int> Widths(const CCCPacket& p)
+std::vector<int> Widths(const EdgePacket& p)
 {
     std::vector<int> w;
     for (int i = 0; i < p.edgeCount; ++i)
@@ -51,7 +51,7 @@ TEST_F(Fixture, FillersCountUpToTheWrapThenWholePeriods)
     std::vector<uint8_t> bytes{10, 10, 10, 20, 24, 28, 32, 36};
     Feed(0, 1000000, bytes);  // anchors at 2400000 ticks
     ASSERT_EQ(sink.packets.size(), 1u);
-    const CCCPacket& p = *sink.packets[0];
+    const EdgePacket& p = *sink.packets[0];
     EXPECT_EQ(p.startTimeAbs, (2400000u + 522u) * 20u / 48u);
     EXPECT_EQ(Widths(p), (std::vector<int>{4, 4, 4, 4}));
     EXPECT_EQ(p.channel, 0);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "capture/byte_arena.h"
-#include "capture/compact_bytes.h"
 #include "capture/message_bytes.h"
 #include "capture/packed_bits.h"
 
@@ -79,28 +78,6 @@ TEST(MessageBytes, ReadsAsAZeroFilledBufferHeldInTheRoomItTakes)
     }
 }
 
-TEST(CompactBytes, BehavesAsAByteVector)
-{
-    CompactBytes b{1, 2, 3};
-    EXPECT_EQ(b, (std::vector<uint8_t>{1, 2, 3}));
-    EXPECT_EQ(b.capacity(), 3u);
-    b.resize(5);
-    EXPECT_EQ(b, (std::vector<uint8_t>{1, 2, 3, 0, 0}));
-    b[4] = 9;
-    b.resize(2);
-    EXPECT_EQ(b, (std::vector<uint8_t>{1, 2}));
-    CompactBytes copy = b;
-    EXPECT_EQ(copy, b);
-    // As a vector's, the room stays for the next bytes.
-    const uint8_t* room = b.data();
-    b.clear();
-    EXPECT_TRUE(b.empty());
-    EXPECT_EQ(b.capacity(), 5u);
-    b.assign(copy.begin(), copy.end());
-    EXPECT_EQ(b.data(), room);
-    EXPECT_EQ(b, copy);
-}
-
 // Copied into an arena, every container reads as the original and holds no
 // block of its own; cleared or refilled, it leaves the arena's bytes alone.
 TEST(PacketContainers, CopiesInAnArenaReadTheSame)
@@ -115,23 +92,19 @@ TEST(PacketContainers, CopiesInAnArenaReadTheSame)
         for (size_t i = 0; i < held; ++i)
             bytes[i] = uint8_t(i * 11 + 3);
         const PackedBits bitsBefore(std::vector<uint8_t>(bitBytes.begin(), bitBytes.begin() + std::ptrdiff_t(held % 150)));
-        const CompactBytes symbolsBefore(bytes);
         MessageBytes messageBefore;
         messageBefore.assign(bytes.data(), held);
 
         // Filled before, as a stored packet's slot may be.
         PackedBits bits{1, 0, 1};
-        CompactBytes symbols{7};
         MessageBytes message;
         const std::vector<uint8_t> before(20, 0xEE);
         message.assign(before.data(), before.size());
         bits.AssignInArena(bitsBefore, arena);
-        symbols.AssignInArena(symbolsBefore, arena);
         message.AssignInArena(messageBefore, arena);
         EXPECT_EQ(bits, bitsBefore);
-        EXPECT_EQ(symbols, symbolsBefore);
         EXPECT_EQ(message, messageBefore);
-        EXPECT_EQ(bits.capacity() + symbols.capacity() + message.capacity(), 0u);
+        EXPECT_EQ(bits.capacity() + message.capacity(), 0u);
 
         // Moved, the arena bytes go along; copied, the copy owns its bytes.
         PackedBits movedBits = std::move(bits);
@@ -140,11 +113,6 @@ TEST(PacketContainers, CopiesInAnArenaReadTheSame)
         EXPECT_EQ(copiedMessage, messageBefore);
         EXPECT_EQ(copiedMessage.capacity(), held > MessageBytes::kInlineBytes ? held : 0u);
 
-        symbols.clear();
-        EXPECT_TRUE(symbols.empty());
-        EXPECT_EQ(symbols.capacity(), 0u);
-        symbols.resize(2);
-        EXPECT_EQ(symbols, (std::vector<uint8_t>{0, 0}));
         message.clear();
         EXPECT_EQ(message, MessageBytes());
         // Writing takes a buffer of its own and keeps what was held.

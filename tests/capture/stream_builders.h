@@ -36,9 +36,9 @@ inline Block EdgeBlock(const EdgeBlockSpec& s, const std::vector<uint8_t>& bytes
 
 // Collects the packets handed over by the edge stream.
 struct CollectingSink : PacketSink {
-    std::vector<std::unique_ptr<CCCPacket>> packets;
+    std::vector<std::unique_ptr<EdgePacket>> packets;
     bool accept = true;
-    bool InsertPacket(std::unique_ptr<CCCPacket> packet) override
+    bool InsertPacket(std::unique_ptr<EdgePacket> packet) override
     {
         if (accept)
             packets.push_back(std::move(packet));
@@ -59,9 +59,9 @@ inline std::vector<uint8_t> EdgeBytes(uint8_t start, const std::vector<int>& gap
     return bytes;
 }
 
-inline CCCPacket PacketFromWidths(const std::vector<uint8_t>& widths, int tickDivisor = 20)
+inline EdgePacket PacketFromWidths(const std::vector<uint8_t>& widths, int tickDivisor = 20)
 {
-    CCCPacket p;
+    EdgePacket p;
     p.tickDivisor = tickDivisor;
     for (uint8_t w : widths)
         p.edges.push_back(EdgeEntry{w, 0, kNoBit});

@@ -52,13 +52,13 @@ TEST_F(KvrTest, TheSliceCoversTheRecordsOfTheRangeAndWhatTheirDecodingNeeds)
         const CCCPacket* p2 = store.PacketAt(to);
         // The sample and packet blocks at the start, and further back to where
         // the line is timed and to a sample early enough to keep p.
-        EXPECT_LE(slice->first, std::min({s->fileOffset, p->firstBlockOffset, p->resumeBlockOffset}));
+        EXPECT_LE(slice->first, std::min<uint64_t>({s->fileOffset, p->firstBlockOffset, p->resumeBlockOffset}));
         size_t firstSample = 0;
         while (store.SampleAt(firstSample)->fileOffset < slice->first)
             ++firstSample;
         EXPECT_LE(store.SampleAt(firstSample)->relTimeUs + EdgeStream::MaxRetimingShiftUs(p->tickDivisor), p->relTimeUs);
         // The sample and packet blocks at the end, and on to the block that ends p2.
-        EXPECT_EQ(slice->last, std::max({s2->fileOffset + 63, p2->lastByteOffset, p2->closeBlockOffset + 63}));
+        EXPECT_EQ(slice->last, std::max<uint64_t>({s2->fileOffset + 63, p2->lastByteOffset, p2->closeBlockOffset + 63}));
         EXPECT_EQ(slice->first % 64, 0u);
         EXPECT_EQ((slice->last + 1) % 64, 0u);
     }

@@ -111,7 +111,6 @@ inline void ExpectSamePackets(const CCaptureStore& a, const CCaptureStore& b)
         EXPECT_EQ(p.preambleLength, q.preambleLength);
         EXPECT_EQ(p.firstDataBit, q.firstDataBit);
         EXPECT_EQ(p.avgUiUs, q.avgUiUs);
-        EXPECT_EQ(p.symbols, q.symbols);
         EXPECT_EQ(p.eopPos, q.eopPos);
         EXPECT_EQ(p.orderedSet, q.orderedSet);
         EXPECT_EQ(p.msgByteCount, q.msgByteCount);

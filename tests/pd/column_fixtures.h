@@ -24,7 +24,6 @@ inline CCCPacket WithCapture(CCCPacket packet, int32_t index, uint64_t relTimeUs
 {
     packet.index = index;
     packet.relTimeUs = relTimeUs;
-    packet.startTimeAbs = relTimeUs + 1000;
     packet.channel = index % 2;
     packet.tickDivisor = 20;
     packet.widthSum = int32_t(packet.bitCount) * 8;

@@ -87,8 +87,8 @@ TEST(DescriptionBounds, BlockBytesBehindTheTotalSizeChangeNoText)
         ones.resize(80, 0xFF);
         CCCPacket a = test::ExtendedMessage(17, uint16_t(0x8000 | total), {});
         CCCPacket b = a;
-        test::AttachBlock(a, std::make_shared<std::vector<uint8_t>>(zeros), total, 0, 26, true);
-        test::AttachBlock(b, std::make_shared<std::vector<uint8_t>>(ones), total, 0, 26, true);
+        test::AttachBlock(a, SharedBytes::Make(zeros), total, 0, 26, true);
+        test::AttachBlock(b, SharedBytes::Make(ones), total, 0, 26, true);
         for (size_t d = 0; d < std::size(kDescriptions); ++d)
             ASSERT_EQ(kDescriptions[d](a), kDescriptions[d](b)) << "description " << d << " size " << total;
     }

@@ -76,7 +76,7 @@ TEST(ShownData, MessageAreaEndsAtItsLastByte)
 TEST(ShownData, BlockReadsTheAnnouncedSizeWithinTheBuffer)
 {
     CCCPacket packet;
-    packet.extBuffer = std::make_shared<std::vector<uint8_t>>(std::vector<uint8_t>{0x11, 0x22, 0x33, 0x44});
+    packet.extBuffer = SharedBytes::Make({0x11, 0x22, 0x33, 0x44});
     packet.extTotalSize = 3;
     ShownData data = ShownData::Block(packet);
     EXPECT_FALSE(data.MissingBlock());

@@ -713,7 +713,7 @@ TEST(BuildSegments, AnyHeaderBitsAreSafe)
             for (size_t i = 2; i < packet.msgBytes.size(); ++i)
                 packet.msgBytes[i] = uint8_t(header * 31 + i * 17);
             if (header % 3 == 0) {
-                packet.extBuffer = std::make_shared<std::vector<uint8_t>>(size_t(header % 5));
+                packet.extBuffer = SharedBytes::Make(std::vector<uint8_t>(size_t(header % 5)));
                 packet.extTotalSize = header % 600;
                 packet.extChunkLength = int32_t(header % 2);
             }

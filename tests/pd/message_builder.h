@@ -62,7 +62,7 @@ inline CCCPacket ExtendedMessage(uint16_t type, uint16_t extHeader, const std::v
 }
 
 // Attaches a reassembled block the way the sequence tracking leaves it.
-inline void AttachBlock(CCCPacket& packet, std::shared_ptr<std::vector<uint8_t>> block, uint32_t totalSize,
+inline void AttachBlock(CCCPacket& packet, SharedBytes block, uint32_t totalSize,
                         uint32_t chunkOffset, int32_t chunkLength, bool owns)
 {
     packet.extBuffer = std::move(block);

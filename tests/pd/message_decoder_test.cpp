@@ -179,14 +179,14 @@ TEST(DecodeMessage, DecodingAgainLeavesNothingStale)
     EXPECT_TRUE(std::all_of(packet.msgBytes.begin(), packet.msgBytes.end(), [](uint8_t b) { return b == 0; }));
 }
 
-TEST(AssembleMessage, SymbolCountBeyondTheStoredSymbols)
+TEST(AssembleMessage, BitCountBeyondTheBitsHeld)
 {
     CCCPacket packet = MessagePacket(test::kLineSop, {0x41, 0x00});
     DecodeMessage(packet);
-    packet.symbols.resize(9);
-    packet.symbolCount = 5000;
+    packet.bits = std::vector<uint8_t>(packet.bits.begin(), packet.bits.begin() + test::kPreambleBits + 11 * 5);
+    packet.bitCount = 5000;
     EXPECT_FALSE(AssembleMessage(packet));
-    EXPECT_EQ(packet.msgByteCount, 2);
+    EXPECT_EQ(packet.msgByteCount, 3);  // the eleventh symbol has no partner
     EXPECT_FALSE(packet.bytesValid);
 }
 

@@ -1,65 +1,65 @@
 #include <gtest/gtest.h>
 
+#include "packet_builder.h"
 #include "pd/ordered_set.h"
 #include "pd/symbols.h"
 
 namespace kovaro {
 namespace {
 
-using Symbols = std::vector<uint8_t>;
+using test::LineBits;
+using Line = std::vector<uint8_t>;  // 5-bit line values
 
-struct SetCase { Symbols symbols; uint32_t kind; };
+struct SetCase { Line line; uint32_t kind; };
 
 const SetCase kSets[] = {
-    {{kSymbolSync1, kSymbolSync1, kSymbolSync1, kSymbolSync2}, kOsSop},
-    {{kSymbolSync1, kSymbolSync1, kSymbolSync3, kSymbolSync3}, kOsSopPrime},
-    {{kSymbolSync1, kSymbolSync3, kSymbolSync1, kSymbolSync3}, kOsSopDoublePrime},
-    {{kSymbolRst1, kSymbolRst1, kSymbolRst1, kSymbolRst2}, kOsHardReset},
-    {{kSymbolRst1, kSymbolSync1, kSymbolRst1, kSymbolSync3}, kOsCableReset},
-    {{kSymbolSync1, kSymbolRst2, kSymbolRst2, kSymbolSync3}, kOsSopPrimeDebug},
-    {{kSymbolSync1, kSymbolRst2, kSymbolSync3, kSymbolSync2}, kOsSopDoublePrimeDebug},
+    {{test::kLineSop.begin(), test::kLineSop.end()}, kOsSop},
+    {{test::kLineSopPrime.begin(), test::kLineSopPrime.end()}, kOsSopPrime},
+    {{test::kLineSopDoublePrime.begin(), test::kLineSopDoublePrime.end()}, kOsSopDoublePrime},
+    {{test::kLineHardReset.begin(), test::kLineHardReset.end()}, kOsHardReset},
+    {{test::kLineCableReset.begin(), test::kLineCableReset.end()}, kOsCableReset},
+    {{test::kLineSopPrimeDebug.begin(), test::kLineSopPrimeDebug.end()}, kOsSopPrimeDebug},
+    {{test::kLineSopDoublePrimeDebug.begin(), test::kLineSopDoublePrimeDebug.end()}, kOsSopDoublePrimeDebug},
 };
 
-CCCPacket WithSymbols(const Symbols& symbols)
+CCCPacket OnTheLine(const Line& line)
 {
-    CCCPacket packet;
-    packet.symbols = symbols;
-    packet.symbolCount = int32_t(symbols.size());
-    return packet;
+    LineBits bits;
+    for (uint8_t value : line)
+        bits.Symbol(value);
+    return bits.Packet();
 }
 
 TEST(DetectOrderedSet, RecognisesEveryKind)
 {
     for (const SetCase& c : kSets) {
-        Symbols symbols = c.symbols;
-        symbols.push_back(0x3);  // what follows the set does not matter
-        CCCPacket packet = WithSymbols(symbols);
+        Line line = c.line;
+        line.push_back(test::kLineData[3]);  // what follows the set does not matter
+        CCCPacket packet = OnTheLine(line);
         EXPECT_TRUE(DetectOrderedSet(packet)) << c.kind;
         EXPECT_EQ(packet.orderedSet, c.kind);
-        EXPECT_TRUE(std::equal(c.symbols.begin(), c.symbols.end(), packet.sopSymbols.begin()));
     }
 }
 
 TEST(DetectOrderedSet, OneWrongSymbolAnywhereIsNotRecognised)
 {
-    const uint8_t replacements[] = {kSymbolSync1, kSymbolSync2, kSymbolSync3, kSymbolRst1,
-                                    kSymbolRst2,  kSymbolEop,   0x0,          kSymbolInvalid};
+    const uint8_t replacements[] = {test::kLineSync1, test::kLineSync2, test::kLineSync3, test::kLineRst1,
+                                    test::kLineRst2,  test::kLineEop,   test::kLineData[0], 0x00 /* invalid */};
     for (const SetCase& c : kSets) {
         for (size_t position = 0; position < 4; ++position) {
             for (uint8_t replacement : replacements) {
-                if (replacement == c.symbols[position])
+                if (replacement == c.line[position])
                     continue;
-                Symbols symbols = c.symbols;
-                symbols[position] = replacement;
+                Line line = c.line;
+                line[position] = replacement;
                 bool isOtherSet = false;
                 for (const SetCase& other : kSets)
-                    isOtherSet |= other.symbols == symbols;
+                    isOtherSet |= other.line == line;
                 if (isOtherSet)
                     continue;
-                CCCPacket packet = WithSymbols(symbols);
+                CCCPacket packet = OnTheLine(line);
                 EXPECT_FALSE(DetectOrderedSet(packet)) << c.kind << " @" << position;
                 EXPECT_EQ(packet.orderedSet, kOsUnknown);
-                EXPECT_EQ(packet.sopSymbols[position], replacement);
             }
         }
     }
@@ -67,7 +67,7 @@ TEST(DetectOrderedSet, OneWrongSymbolAnywhereIsNotRecognised)
 
 TEST(DetectOrderedSet, FourSync1IsNotSop)
 {
-    CCCPacket packet = WithSymbols({kSymbolSync1, kSymbolSync1, kSymbolSync1, kSymbolSync1});
+    CCCPacket packet = OnTheLine(Line(4, test::kLineSync1));
     EXPECT_FALSE(DetectOrderedSet(packet));
     EXPECT_EQ(packet.orderedSet, kOsUnknown);
 }
@@ -75,20 +75,19 @@ TEST(DetectOrderedSet, FourSync1IsNotSop)
 TEST(DetectOrderedSet, FewerThanFourSymbols)
 {
     for (size_t n = 0; n < 4; ++n) {
-        CCCPacket packet = WithSymbols(Symbols(n, kSymbolSync1));
-        packet.sopSymbols = {1, 2, 3, 4};
+        CCCPacket packet = OnTheLine(Line(n, test::kLineSync1));
+        packet.orderedSet = kOsSop;
         EXPECT_FALSE(DetectOrderedSet(packet)) << n;
         EXPECT_EQ(packet.orderedSet, kOsTooShort);
-        EXPECT_EQ(packet.sopSymbols, (std::array<uint8_t, 4>{0xFE, 0xFE, 0xFE, 0xFE}));
     }
 }
 
-TEST(DetectOrderedSet, CountAndStoredSymbolsMustBothReachFour)
+TEST(DetectOrderedSet, CountAndBitsMustBothReachFourSymbols)
 {
-    CCCPacket countBeyond = WithSymbols({kSymbolSync1, kSymbolSync1});
-    countBeyond.symbolCount = 40;
-    CCCPacket countShort = WithSymbols({kSymbolSync1, kSymbolSync1, kSymbolSync1, kSymbolSync2, 0x1});
-    countShort.symbolCount = 3;
+    CCCPacket countBeyond = OnTheLine(Line(2, test::kLineSync1));
+    countBeyond.bitCount = 30000;
+    CCCPacket countShort = OnTheLine({test::kLineSync1, test::kLineSync1, test::kLineSync1, test::kLineSync2});
+    countShort.bitCount = test::kPreambleBits + 3 * 5 + 4;
     for (CCCPacket* packet : {&countBeyond, &countShort}) {
         EXPECT_FALSE(DetectOrderedSet(*packet));
         EXPECT_EQ(packet->orderedSet, kOsTooShort);

@@ -175,7 +175,7 @@ TEST(RatingDescriptions, FirstChunkOfTheReassembledBlock)
     };
     for (const Case& c : cases) {
         CCCPacket packet = test::ExtendedMessage(1, uint16_t(c.totalSize), {});
-        auto buffer = std::make_shared<std::vector<uint8_t>>(bytes.begin(), bytes.begin() + long(c.bufferSize));
+        auto buffer = SharedBytes::Make(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(c.bufferSize)));
         test::AttachBlock(packet, buffer, c.totalSize, c.chunkOffset, int32_t(c.totalSize), c.chunkOffset == 0);
         EXPECT_EQ(c.describe(packet), c.text) << c.totalSize << " " << c.chunkOffset << " " << c.bufferSize;
     }
@@ -189,7 +189,7 @@ TEST(RatingDescriptions, ChunkedSinkCapabilitiesDescribedOnceAllChunksArrived)
 {
     // A chunked message shares one block; the first chunk's text reads it
     // whole, so it shows the later chunks' bytes as soon as they are in.
-    auto block = std::make_shared<std::vector<uint8_t>>(30, 0);
+    auto block = SharedBytes::Make(std::vector<uint8_t>(30, 0));
     CCCPacket first = test::ExtendedMessage(15, 0x8000 | 30, {});
     CCCPacket second = test::ExtendedMessage(15, 0x8800 | 30, {});
     test::AttachBlock(first, block, 30, 0, 26, true);

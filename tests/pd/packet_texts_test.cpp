@@ -181,7 +181,7 @@ TEST(ExtendedDataHex, Cases)
     EXPECT_EQ(ExtendedDataHex(shortPacket), "");
     // A damaged count never reaches past the buffer: at most 264 data bytes.
     CCCPacket huge = ExtendedMessage(2, 0x01FF, std::vector<uint8_t>(264, 0x5A));
-    huge.msgByteCount = 100000;
+    huge.msgByteCount = 30000;
     EXPECT_EQ(ExtendedDataHex(huge).size(), 264u * 3u);
 }
 
@@ -249,7 +249,7 @@ TEST(DescriptionText, Dispatch)
         CCCPacket packet;
         Describe describe;
     };
-    auto block = std::make_shared<std::vector<uint8_t>>(25, uint8_t(0));
+    auto block = SharedBytes::Make(std::vector<uint8_t>(25, uint8_t(0)));
     (*block)[18] = 5;
     (*block)[19] = 15;
     (*block)[20] = 60;
@@ -259,7 +259,7 @@ TEST(DescriptionText, Dispatch)
     test::AttachBlock(sourceExt, block, 25, 0, 24, true);
     CCCPacket sinkExt = ExtendedMessage(15, 0x8000 | 25, std::vector<uint8_t>(block->begin(), block->begin() + 24));
     test::AttachBlock(sinkExt, block, 25, 0, 24, true);
-    auto eprBlock = std::make_shared<std::vector<uint8_t>>(test::LeBytes({0x2601912C, 0x0002D12C, 0x000641F4}));
+    auto eprBlock = SharedBytes::Make(test::LeBytes({0x2601912C, 0x0002D12C, 0x000641F4}));
     CCCPacket eprSource = ExtendedMessage(17, 0x8000 | 12, *eprBlock);
     test::AttachBlock(eprSource, eprBlock, 12, 0, 12, true);
     CCCPacket eprSink = ExtendedMessage(18, 0x8000 | 12, *eprBlock);

@@ -76,16 +76,18 @@ TEST(RoleTexts, GoodSopPrimeMessageFromACablePlug)
 
 TEST(SymbolListText, KCodesDataDigitsAndNothingForInvalid)
 {
-    CCCPacket packet;
-    packet.symbols = {kSymbolSync1, kSymbolSync2, kSymbolSync3, kSymbolRst1, kSymbolRst2, 0x0, 0x9,
-                      0xA, 0xF, kSymbolInvalid, 0x10, 0x40, kSymbolEop, 0xC};
-    packet.symbolCount = int32_t(packet.symbols.size());
+    test::LineBits line;
+    for (uint8_t value : {test::kLineSync1, test::kLineSync2, test::kLineSync3, test::kLineRst1, test::kLineRst2,
+                          test::kLineData[0x0], test::kLineData[0x9], test::kLineData[0xA], test::kLineData[0xF],
+                          uint8_t(0x00) /* invalid */, test::kLineEop, test::kLineData[0xC]})
+        line.Symbol(value);
+    CCCPacket packet = line.Packet();
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]09AF[EOP]C");
-    packet.symbolCount = 6;
+    packet.bitCount = test::kPreambleBits + 6 * 5 + 4;
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]0");
-    packet.symbolCount = 1000;  // never beyond what is stored
+    packet.bitCount = 30000;  // never beyond the bits held
     EXPECT_EQ(SymbolListText(packet), "[SYNC-1][SYNC-2][SYNC-3][RST-1][RST-2]09AF[EOP]C");
-    packet.symbolCount = -1;
+    packet.bitCount = -1;
     EXPECT_EQ(SymbolListText(packet), "");
 }
 

@@ -265,7 +265,7 @@ TEST(EprCapabilitiesDescription, ShortFormOverTheWholeBlock)
     for (const Case& c : cases) {
         const auto bytes = test::LeBytes(c.pdos);
         CCCPacket packet = test::ExtendedMessage(c.sink ? 18 : 17, uint16_t(0x8000 | bytes.size()), {});
-        test::AttachBlock(packet, std::make_shared<std::vector<uint8_t>>(bytes), uint32_t(bytes.size()), 0,
+        test::AttachBlock(packet, SharedBytes::Make(bytes), uint32_t(bytes.size()), 0,
                           int32_t(std::min<size_t>(bytes.size(), 26)), true);
         EXPECT_EQ(EprCapabilitiesDescription(packet, c.sink), c.text);
     }
@@ -277,7 +277,7 @@ TEST(EprCapabilitiesDescription, FirstChunkOnlyAndBoundedByTheBlock)
     std::vector<uint32_t> pdos;
     for (uint32_t i = 1; i <= 14; ++i)
         pdos.push_back(Fixed(1000 * i, 1000));
-    auto block = std::make_shared<std::vector<uint8_t>>(test::LeBytes(pdos));
+    auto block = SharedBytes::Make(test::LeBytes(pdos));
     std::string all;
     for (uint32_t i = 1; i <= 14; ++i)
         all += "[" + std::to_string(i) + "]<Fix>" + std::to_string(i) + ".00V/1.00A ";
@@ -303,9 +303,9 @@ TEST(EprCapabilitiesDescription, FirstChunkOnlyAndBoundedByTheBlock)
     };
     for (const Case& c : cases) {
         CCCPacket packet = test::ExtendedMessage(17, uint16_t(0x8000 | c.totalSize), {});
-        std::shared_ptr<std::vector<uint8_t>> buffer;
+        SharedBytes buffer;
         if (c.hasBuffer)
-            buffer = std::make_shared<std::vector<uint8_t>>(block->begin(), block->begin() + long(c.bufferSize));
+            buffer = SharedBytes::Make(std::vector<uint8_t>(block->begin(), block->begin() + long(c.bufferSize)));
         test::AttachBlock(packet, buffer, c.totalSize, c.chunkOffset, 26, c.chunkOffset == 0);
         EXPECT_EQ(EprCapabilitiesDescription(packet, false), c.text) << c.totalSize << " " << c.chunkOffset;
     }

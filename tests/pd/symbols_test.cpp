@@ -43,8 +43,14 @@ TEST(DecodeSymbols, DecodesEveryCodeFromTheBits)
         0x8, 0x9, 0xA, 0xB, 0xC, 0xD, 0xE, 0xF, kSymbolEop,
     };
     EXPECT_EQ(DecodeSymbols(packet), int32_t(expected.size()));
-    EXPECT_EQ(packet.symbolCount, int32_t(expected.size()));
-    EXPECT_EQ(packet.symbols, expected);
+    std::vector<uint8_t> symbols;
+    symbols.resize(ReadSymbols(packet, symbols));
+    EXPECT_EQ(symbols, expected);
+    // From a later symbol: the rest, an odd count of them read in pairs.
+    std::vector<uint8_t> rest;
+    rest.resize(ReadSymbols(packet, rest, 12));
+    EXPECT_EQ(rest, std::vector<uint8_t>(expected.begin() + 12, expected.end()));
+    EXPECT_EQ(ReadSymbols(packet, rest, expected.size()), 0u);
     EXPECT_TRUE(packet.eopFound);
     EXPECT_EQ(packet.eopPos, test::kPreambleBits + 5 * 24);
 }
@@ -53,7 +59,7 @@ TEST(DecodeSymbols, NonZeroBitBytesCountAsOne)
 {
     CCCPacket packet = LineBits().Raw({0, 7, 0xFF, 0x80, 0}).Packet();  // 0x0E: nibble 6
     EXPECT_EQ(DecodeSymbols(packet), 1);
-    EXPECT_EQ(packet.symbols[0], 0x6);
+    EXPECT_EQ(SymbolAt(packet, 0), 0x6);
 }
 
 TEST(DecodeSymbols, KeepsGoingAfterEopAndRemembersTheLastOne)
@@ -61,7 +67,7 @@ TEST(DecodeSymbols, KeepsGoingAfterEopAndRemembersTheLastOne)
     CCCPacket packet =
         LineBits().Set(test::kLineSop).Eop().Byte(0x5A).Eop().Symbol(test::kLineData[3]).Packet();
     EXPECT_EQ(DecodeSymbols(packet), 9);
-    EXPECT_EQ(packet.symbols[8], 0x3);
+    EXPECT_EQ(SymbolAt(packet, 8), 0x3);
     EXPECT_EQ(packet.eopPos, test::kPreambleBits + 5 * 7);
 }
 
@@ -82,13 +88,10 @@ TEST(DecodeSymbols, NothingWithoutPreambleOrDataStart)
     CCCPacket noDataStart = LineBits().Set(test::kLineSop).Eop().Packet();
     noDataStart.firstDataBit = -1;
     for (CCCPacket* packet : {&noPreamble, &noDataStart}) {
-        packet->symbols = {1, 2, 3};
-        packet->symbolCount = 3;
         packet->eopPos = 9;
         packet->eopFound = true;
         EXPECT_EQ(DecodeSymbols(*packet), 0);
-        EXPECT_TRUE(packet->symbols.empty());
-        EXPECT_EQ(packet->symbolCount, 0);
+        EXPECT_EQ(SymbolCount(*packet), 0);
         EXPECT_EQ(packet->eopPos, -1);
         EXPECT_FALSE(packet->eopFound);
     }
@@ -96,12 +99,12 @@ TEST(DecodeSymbols, NothingWithoutPreambleOrDataStart)
 
 TEST(DecodeSymbols, InconsistentCountsNeverReadPastTheBits)
 {
-    struct Case { int32_t bitCount; int32_t firstDataBit; int32_t symbols; };
+    struct Case { int16_t bitCount; int16_t firstDataBit; int32_t symbols; };
     const Case cases[] = {
-        {1000000, test::kPreambleBits, 5},  // count beyond the array: the array decides
-        {INT32_MAX, test::kPreambleBits, 5},
+        {30000, test::kPreambleBits, 5},  // count beyond the array: the array decides
+        {INT16_MAX, test::kPreambleBits, 5},
         {-5, test::kPreambleBits, 0},
-        {test::kPreambleBits + 25, INT32_MAX - 2, 0},
+        {test::kPreambleBits + 25, INT16_MAX - 2, 0},
         {test::kPreambleBits + 25, -7, 0},
         {test::kPreambleBits + 25, test::kPreambleBits + 26, 0},
     };

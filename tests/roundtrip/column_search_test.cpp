@@ -182,7 +182,7 @@ TEST(ColumnSearch, OddValues)
             p.vbusMv = 65535;
         },
         [](CCCPacket& p) { p.bitCount = -3; },
-        [](CCCPacket& p) { p.msgByteCount = 100000; },
+        [](CCCPacket& p) { p.msgByteCount = 30000; },
         [](CCCPacket& p) { p.orderedSet = 254; },
         [](CCCPacket& p) { p.crcGood = false; },
         [](CCCPacket& p) {
@@ -193,7 +193,7 @@ TEST(ColumnSearch, OddValues)
         [](CCCPacket& p) { p.avgUiUs = 98765432.0f; },
         [](CCCPacket& p) { p.avgUiUs = 9999.9996f; },
         [](CCCPacket& p) { p.index = 98765432; },
-        [](CCCPacket& p) { p.bitCount = 123456789; },
+        [](CCCPacket& p) { p.bitCount = INT16_MAX; },
         // Hundreds of thousands of hours: the hours' digits are a long run.
         [](CCCPacket& p) { p.relTimeUs += 987654321ull * 3600000000ull; },
         [](CCCPacket& p) { p.edgeCount = -32768; },

@@ -9,6 +9,7 @@
 
 #include "capture/capture_store.h"
 #include "pd/message_decoder.h"
+#include "pd/symbols.h"
 #include "sim/pd_encoder.h"
 #include "sim/scenario.h"
 #include "tests/sent_ordered_set.h"
@@ -192,7 +193,7 @@ TEST(ScenarioRoundTrip, DistortedAndSpikedPacketsAreRecoveredAndCleanOnesStayAsT
         for (const CCCPacket* p : {&recovered[3], trip.store.PacketAt(3)}) {
             EXPECT_FALSE(p->preambleFound);
             EXPECT_EQ(p->orderedSet, kOsTooShort);
-            EXPECT_EQ(p->sopSymbols, (std::array<uint8_t, 4>{0xFE, 0xFE, 0xFE, 0xFE}));
+            EXPECT_LT(SymbolCount(*p), 4);
         }
     }
 }

@@ -426,7 +426,7 @@ TEST(PacketFieldListModel, BadInputIsSafe)
             for (size_t i = 2; i < packet.msgBytes.size(); ++i)
                 packet.msgBytes[i] = uint8_t(header * 7 + i * 13);
             if (header % 2) {
-                packet.extBuffer = std::make_shared<std::vector<uint8_t>>(size_t(header % 11));
+                packet.extBuffer = SharedBytes::Make(std::vector<uint8_t>(size_t(header % 11)));
                 packet.extTotalSize = header * 977;
             }
             for (uint32_t code : codes) {

@@ -221,7 +221,7 @@ TEST(PacketTreeModel, SamePacketKeepsTheTree)
 TEST(PacketTreeModel, ShortBlockIsNotReadPastItsEnd)
 {
     CCCPacket packet = Decoded(kOsSop, ExtendedBytes(kExtEprSourceCapabilities, 0, ExtHeader(40, 0, true), Counting(26)));
-    packet.extBuffer = std::make_shared<std::vector<uint8_t>>(Counting(9));
+    packet.extBuffer = SharedBytes::Make(Counting(9));
     packet.extTotalSize = 40;
     PacketTreeModel tree;
     tree.Rebuild(&packet);

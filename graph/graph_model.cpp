@@ -126,8 +126,7 @@ void GraphModel::Attach(const CCaptureStore* store, bool currentReversed)
         return;
     std::lock_guard guard(store_->Lock());
     state_.currentReversed = currentReversed;
-    DataRanges();
-    state_.invertCurrentAxis = state_.currMin <= 0 && state_.currMax < -state_.currMin;
+    ValueRanges();
     Layout();
     CentreOn(0);
     state_.timeScale = 1.0f;
@@ -135,6 +134,23 @@ void GraphModel::Attach(const CCaptureStore* store, bool currentReversed)
     FitVoltage();
     FitCurrent();
     FitWattage();
+}
+
+void GraphModel::SetCurrentReversed(bool currentReversed)
+{
+    state_.currentReversed = currentReversed;
+    if (!store_)
+        return;
+    std::lock_guard guard(store_->Lock());
+    ValueRanges();
+    FitCurrent();
+    FitWattage();
+}
+
+void GraphModel::ValueRanges()
+{
+    DataRanges();
+    state_.invertCurrentAxis = state_.currMin <= 0 && state_.currMax < -state_.currMin;
 }
 
 void GraphModel::OnUpdate()

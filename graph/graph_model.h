@@ -37,6 +37,10 @@ public:
     void Layout();
 
     void Attach(const CCaptureStore* store, bool currentReversed);
+    // The user chose the other positive current direction: currents and
+    // powers change sign and their graphs are fitted again as an attach
+    // would fit them; the time window and the markers stay where they are.
+    void SetCurrentReversed(bool currentReversed);
     const CCaptureStore* Store() const { return store_; }
     // The document changed: data ranges again.
     void OnUpdate();
@@ -63,6 +67,8 @@ private:
     };
     Share Shares() const;
     void DataRanges();
+    // The data ranges, and the current axis turned over for a mostly negative current.
+    void ValueRanges();
     void FitCurrentLike(int32_t lo, int32_t hi, float& scale, int32_t& offset, int32_t base, int32_t a);
 
     void PaintAreas(GraphPainter& painter) const;

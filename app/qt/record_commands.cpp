@@ -8,11 +8,13 @@
 #include "app/qt/capture_filename_dlg.h"
 #include "app/qt/config_dlg.h"
 #include "app/qt/frame_dialogs.h"
+#include "app/qt/graph_commands.h"
 #include "app/qt/kv_app.h"
 #include "app/qt/live_capture.h"
 #include "app/qt/main_frame.h"
 #include "app/qt/vbus_current_dir_cfg.h"
 #include "app/record_settings_model.h"
+#include "graph/qt/graph_view.h"
 #include "views/qt/kv_log_view.h"
 
 namespace kovaro {
@@ -115,6 +117,7 @@ void LiveCapture::VbusDirectionDialog()
         return;
     dialog.Model().ApplyTo(app_.Settings());
     frame_.LogView().RebuildList();
+    frame_.Graph().View().SetCurrentReversed(app_.Settings().vbusCurrDirReverse);
     frame_.RefreshViewState();
 }
 

@@ -84,6 +84,14 @@ void CGraphView::AttachDocument(CKvDoc* doc, bool currentReversed, bool showPdRo
     update();
 }
 
+void CGraphView::SetCurrentReversed(bool currentReversed)
+{
+    currentReversed_ = currentReversed;
+    model_.SetCurrentReversed(currentReversed);
+    UpdateButtons();
+    update();
+}
+
 void CGraphView::OnUpdate()
 {
     model_.OnUpdate();

@@ -29,6 +29,7 @@ public:
 
     GraphModel& Model() { return model_; }
     void AttachDocument(CKvDoc* doc, bool currentReversed, bool showPdRow, bool showPoints);
+    void SetCurrentReversed(bool currentReversed);
     void OnUpdate();
     void FollowLive(int64_t newest);
     void CentreOn(int64_t t);

@@ -90,6 +90,32 @@ TEST_F(GraphModelTest, NegativeCurrentAttachesUpsideDown)
     EXPECT_LT(lines[0]->points[0].y, model_.Geometry().currZeroY);
 }
 
+TEST_F(GraphModelTest, ReversedDirectionTurnsTheCurrentsAndKeepsTheTimeWindow)
+{
+    Load({{0, 5000, 1066}, {1000000, 5000, 1066}});
+    Attach();
+    ASSERT_FALSE(model_.State().invertCurrentAxis);
+    model_.CentreOn(250000);
+    const GraphViewState before = model_.State();
+
+    model_.SetCurrentReversed(true);
+    const GraphViewState& s = model_.State();
+    EXPECT_TRUE(s.currentReversed);
+    EXPECT_EQ(s.currMin, -before.currMax);
+    EXPECT_EQ(s.currMax, -before.currMin);
+    EXPECT_EQ(s.wattMin, -before.wattMax);
+    // A mostly negative current is drawn upward, as an attach would draw it.
+    EXPECT_TRUE(s.invertCurrentAxis);
+    EXPECT_EQ(s.viewCentre, before.viewCentre);
+    EXPECT_EQ(s.timeScale, before.timeScale);
+
+    model_.SetCurrentReversed(false);
+    EXPECT_EQ(s.currMin, before.currMin);
+    EXPECT_EQ(s.currMax, before.currMax);
+    EXPECT_FALSE(s.invertCurrentAxis);
+    EXPECT_EQ(s.currOffset, before.currOffset);
+}
+
 TEST_F(GraphModelTest, FitSharesThePlotHeight)
 {
     Load({{0, 5000}, {1000000, 20000}});

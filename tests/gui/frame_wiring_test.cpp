@@ -9,10 +9,12 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "app/frame_layout.h"
 #include "app/qt/graph_commands.h"
+#include "graph/qt/graph_view.h"
 #include "pd/packet_texts.h"
 #include "gui_fixture.h"
 #include "views/qt/kv_ctrl_view.h"
@@ -236,6 +238,31 @@ TEST_F(FrameTest, ContextMenuMarkersSaveAndReload)
     EXPECT_EQ(list.model()->index(5, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(200, 200, 0));
     EXPECT_EQ(list.model()->index(2, 1).data().toString(), QString::fromStdString(TimeText(0)));
     EXPECT_EQ(list.Model().markerARow(), 3);
+}
+
+TEST_F(FrameTest, CurrentDirectionTurnsTheGraphAndKeepsItsMarkers)
+{
+    ASSERT_TRUE(frame_->OpenDocument(Simulate("vdm", "vdm.kvr")));
+    CGraphView& graph = frame_->Graph().View();
+    GraphMarkers placed = graph.Controller().Markers().at;
+    placed.markerO += 1000;
+    placed.markerX += 50000;
+    graph.Controller().SetMarkers(placed);
+    ASSERT_FALSE(graph.Model().State().currentReversed);
+    const int32_t currMax = graph.Model().State().currMax;
+    ASSERT_GT(currMax, 100);
+
+    dialogs_.onDialog = [](QDialog& dialog) {
+        dialog.findChild<QToolButton*>("1121")->click();
+        dialog.accept();
+        return true;
+    };
+    frame_->Action(kCmdVbusCurrentDirection)->trigger();
+    ASSERT_TRUE(app_->Settings().vbusCurrDirReverse);
+    EXPECT_TRUE(graph.Model().State().currentReversed);
+    EXPECT_EQ(graph.Model().State().currMin, -currMax);
+    EXPECT_EQ(graph.Controller().Markers().at.markerO, placed.markerO);
+    EXPECT_EQ(graph.Controller().Markers().at.markerX, placed.markerX);
 }
 
 TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)

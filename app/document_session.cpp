@@ -1,12 +1,30 @@
 #include "app/document_session.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "interop/logic_capture_file.h"
 
 namespace kovaro {
+
+namespace {
+
+// The system's word for why a record file cannot be read, with its path, so
+// that the user sees which file it was and what is wrong with it.
+std::string UnreadableReason(const std::string& path)
+{
+    errno = 0;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fclose(file);
+        return path;
+    }
+    return path + ": " + std::strerror(errno);
+}
+
+}  // namespace
 
 void RecentFiles::Add(const std::string& path)
 {
@@ -123,8 +141,10 @@ bool DocumentSession::Open(const std::string& given)
         recent_.Add(path);
         return true;
     }
-    if (!doc_.OpenDocument(path))
+    if (!doc_.OpenDocument(path)) {
+        openError_ = UnreadableReason(path);
         return fail();
+    }
     path_ = path;
     recent_.Add(path);
     return true;

@@ -50,8 +50,8 @@ public:
     // is converted into a record file of its own and opens as a new document,
     // so that Save asks where to write the record file.
     bool Open(const std::string& path);
-    // Why the last Open of a logic capture failed (the converter's reason);
-    // empty after a success or when a record file could not be read.
+    // Why the last Open failed: the converter's reason for a logic capture,
+    // the path and the system's reason for a record file; empty after a success.
     const std::string& OpenError() const { return openError_; }
     // Saves to `target` (the title's path for Save, a new name for Save As).
     bool Save(const std::string& target);

@@ -116,7 +116,9 @@ TEST_F(DocumentSessionTest, UnreadableFileLeavesANewDocument)
 {
     const std::string good = Simulated("good.kvr");
     ASSERT_TRUE(session_.Open(good));
-    EXPECT_FALSE(session_.Open((dir_ / "missing.kvr").string()));
+    const std::string missing = (dir_ / "missing.kvr").string();
+    EXPECT_FALSE(session_.Open(missing));
+    EXPECT_EQ(session_.OpenError(), missing + ": No such file or directory");
     EXPECT_FALSE(session_.HasFile());
     EXPECT_EQ(session_.Path(), "");
     EXPECT_EQ(doc_.Store().PacketCount(), 0u);

@@ -299,7 +299,8 @@ TEST_F(FrameTest, ModifiedDocumentAsksBeforeClosing)
 TEST_F(FrameTest, UnreadableFileSaysSoAndLeavesANewDocument)
 {
     EXPECT_FALSE(frame_->OpenDocument(dir_.path() + "/missing.kvr"));
-    EXPECT_EQ(dialogs_.messages, QStringList{"Failed to open document."});
+    EXPECT_EQ(dialogs_.messages,
+              QStringList{"Failed to open document.\n\n" + dir_.path() + "/missing.kvr: No such file or directory"});
     EXPECT_EQ(frame_->windowTitle(), "Untitled - PD Kovaro App");
     EXPECT_FALSE(frame_->Action(kCmdFileSave)->isEnabled());
 }

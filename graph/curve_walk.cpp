@@ -88,8 +88,8 @@ void GraphModel::PaintCurves(GraphPainter& painter)
     // Peaks are searched once per change of the peak values or of the samples.
     const CaptureStatistics& stats = store.Statistics();
     const std::array<int64_t, 7> peakKey{int64_t(store.SampleGeneration()), int64_t(store.DroppedSampleCount()),
-                                         stats.maxVbusPower, stats.maxVbusPowerMv * 65536 + stats.maxVbusPowerMa,
-                                         stats.minVbusPower, stats.minVbusPowerMv * 65536 + stats.minVbusPowerMa,
+                                         stats.maxVbusPower, int64_t(stats.maxVbusPowerMv) * 65536 + stats.maxVbusPowerMa,
+                                         stats.minVbusPower, int64_t(stats.minVbusPowerMv) * 65536 + stats.minVbusPowerMa,
                                          int64_t(count)};
     if (peakKey != peakKey_) {
         const bool grewOnly = peakKey_[0] == peakKey[0] && peakKey_[1] == peakKey[1] &&

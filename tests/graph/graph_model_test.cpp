@@ -76,6 +76,17 @@ TEST_F(GraphModelTest, SmallCurrentRangeWidensToHundredMilliamperes)
     EXPECT_FALSE(model_.State().invertCurrentAxis);
 }
 
+TEST_F(GraphModelTest, EprVoltagesPaintTheirPeaks)
+{
+    // 48 V at 5 A: the peak's voltage no longer fits the low 15 bits of a word.
+    Load({{0, 48000, 5330}, {1000, 48000, 5330}, {2000, 36000, 5330}});
+    Attach();
+    ASSERT_GT(store_.Statistics().maxVbusPowerMv, 32767);
+    RecordingPainter painter;
+    model_.Paint(painter, nullptr);
+    EXPECT_EQ(painter.PolylinesIn(model_.Settings().Of(GraphColour::VBusVol)).size(), 1u);
+}
+
 TEST_F(GraphModelTest, NegativeCurrentAttachesUpsideDown)
 {
     Load({{0, 5000, -1066}, {1000, 5000, -1066}});

@@ -1,6 +1,8 @@
 #pragma once
-// One burst of activity on one CC line: its edge timing, the bits recovered
-// from it, the PD message decoded from the bits and the sequence annotations.
+// One burst of activity on one CC line as a store keeps it: where it lies in
+// the record file, its timing, the bits recovered from its pulses, the PD
+// message decoded from the bits and the sequence annotations. The pulses
+// themselves stay with the EdgePacket that is decoded.
 #include <array>
 #include <cstdint>
 #include <vector>

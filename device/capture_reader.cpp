@@ -118,9 +118,11 @@ void CaptureReader::Loop()
                 break;
             stopRequest.store(true);
         }
-        if (stopRequest.exchange(false)) {
-            if (isRecording)
-                FinishRecording();
+        // The request stays raised until the file is finished and `recording`
+        // has fallen, so the recording never looks as if it ran again while
+        // the file is written out; the next recording lowers it.
+        if (isRecording && stopRequest.load()) {
+            FinishRecording();
             stopDone.store(true);
             continue;
         }
@@ -228,7 +230,7 @@ void CaptureReader::TakeLiveValues(std::span<const uint8_t> bytes)
 void CaptureReader::SleepWhileClosed()
 {
     for (auto slept = std::chrono::milliseconds(0); slept < kClosedSleep; slept += kClosedSleepSlice) {
-        if (quitRequest.load() || stopRequest.load() || link_.IsOpen())
+        if (quitRequest.load() || (recording.load() && stopRequest.load()) || link_.IsOpen())
             return;
         std::this_thread::sleep_for(kClosedSleepSlice);
     }

@@ -78,6 +78,9 @@ public:
     std::atomic<bool> readerAlive{false};
     std::atomic<bool> quitRequest{false};
     std::atomic<bool> recording{false};
+    // Raised by Stop, Clear and quit, or by the reader at a limit or a failed
+    // write; lowered only by the UI as it starts the next recording. It thus
+    // stays raised until the stopped recording's file is finished.
     std::atomic<bool> stopRequest{false};
     std::atomic<bool> stopDone{false};
     std::atomic<bool> dataWritten{false};

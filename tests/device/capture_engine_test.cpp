@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <mutex>
@@ -209,6 +210,26 @@ TEST_F(CaptureEngineTest, AStopAskedForEndsWithoutACause)
     EXPECT_EQ(engine->EndCause(), RecordingEnd::kStopped);
     StopAndWait();
     EXPECT_EQ(engine->EndCause(), RecordingEnd::kStopped);
+}
+
+// After a stop the reader writes the file out on its own time. The recording
+// must not look as if it ran again meanwhile, or Pause would come back and
+// Run stay off until the file is finished.
+TEST_F(CaptureEngineTest, AStopHoldsUntilTheFileIsFinished)
+{
+    StartRecording();
+    DeliverUpTo(200000);
+    engine->Stop();
+    int seenRunning = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    // No pause between the looks: the file's last write may take only microseconds.
+    while (engine->Recording() && std::chrono::steady_clock::now() < deadline)
+        seenRunning += engine->RecordingRunning() || engine->CanStop();
+    ASSERT_FALSE(engine->Recording());
+    EXPECT_EQ(seenRunning, 0);
+    EXPECT_FALSE(engine->CanStop());
+    EXPECT_TRUE(engine->CanRun());
+    EXPECT_EQ(ReadRecordFileSummary(File("RAViveriv.kvr"))->header, RecordHeaderState::kComplete);
 }
 
 TEST_F(CaptureEngineTest, KeepingExistingFilesStopsBeforeAnEarlierRecording)

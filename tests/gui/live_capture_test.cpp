@@ -124,6 +124,9 @@ TEST_F(LiveFrameTest, RecordsLiveAndTheFileHoldsTheSamePackets)
 
     static_cast<QToolButton*>(frame_->CtrlView().Control(CKvCtrlView::kPause))->click();
     EXPECT_FALSE(Live().Engine().RecordingRunning());  // the stop is requested at once
+    // and shows at once, while the reader still writes the file out
+    EXPECT_FALSE(PanelEnabled(CKvCtrlView::kPause));
+    EXPECT_FALSE(Enabled(kCmdRecordStop));
     StopAndSettle();
     EXPECT_EQ(Status(), kConnectedText);
     EXPECT_TRUE(Enabled(kCmdRecordRun));

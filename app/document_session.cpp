@@ -109,6 +109,13 @@ void DocumentSession::BeginRecording()
     followsRecording_ = true;
 }
 
+void DocumentSession::FollowRecordFile(const std::string& path)
+{
+    path_ = AbsolutePath(path);
+    writtenCopy_.clear();
+    recent_.Add(path_);
+}
+
 bool DocumentSession::Open(const std::string& given)
 {
     const std::string path = AbsolutePath(given);

@@ -42,9 +42,12 @@ public:
     void SetGraphMarkersSource(std::function<GraphMarkers()> source) { graphMarkers_ = std::move(source); }
 
     void New();
-    // The document is emptied for a recording: untitled, and saved under a
-    // new name once the recording's file is attached.
+    // The document is emptied for a recording: untitled until the
+    // recording's file is attached.
     void BeginRecording();
+    // The recording's file at `path` is the document's file from now on:
+    // the title and Save take it, and it heads the recent list.
+    void FollowRecordFile(const std::string& path);
     // False when the file cannot be read: the document is then new again and
     // the file leaves the recent list. A logic analyzer's capture (.sr, .vcd)
     // is converted into a record file of its own and opens as a new document,

@@ -109,6 +109,7 @@ bool CaptureEngine::StartRecording(int index)
         doc_.AttachToRecording(reader_.Folder(), reader_.RecordFileNameOf(index));
         doc_.Store().SetRecording(true);
     }
+    host_.RecordFileAttached(doc_.Path());
     host_.UpdateAllViews();
     clearRequest_ = false;
     reader_.stopRequest.store(false);
@@ -157,8 +158,10 @@ void CaptureEngine::FollowRecordFile()
         shownIndex_ = index;
         // Once the recording has ended the user may keep a modified document;
         // it then stays on the file it shows.
-        if (ResetDocument())
+        if (ResetDocument()) {
             doc_.AttachToRecording(reader_.Folder(), reader_.RecordFileNameOf(index));
+            host_.RecordFileAttached(doc_.Path());
+        }
     }
     doc_.Store().DecodeNew();
 }

@@ -26,6 +26,9 @@ public:
     // The document is about to be emptied for a recording (its records go):
     // views let go of them first.
     virtual void BeforeDocumentReset() {}
+    // The document follows the record file at `path` now: the title, Save
+    // and the recent-file list take its name.
+    virtual void RecordFileAttached(const std::string& path) { (void)path; }
     virtual void UpdateAllViews() {}
     virtual void RefreshViewState() {}
     // Graph auto scroll: follow the newest sample while recording.

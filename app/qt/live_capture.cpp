@@ -82,6 +82,12 @@ void LiveCapture::BeginWaitCursor() { frame_.BeginWaitCursor(); }
 void LiveCapture::EndWaitCursor() { frame_.EndWaitCursor(); }
 bool LiveCapture::SaveModified() { return frame_.SaveModified(); }
 void LiveCapture::BeforeDocumentReset() { app_.Session().BeginRecording(); }
+
+void LiveCapture::RecordFileAttached(const std::string& path)
+{
+    app_.Session().FollowRecordFile(path);
+    frame_.ShowDocumentName();
+}
 void LiveCapture::UpdateAllViews() { frame_.UpdateAllViews(); }
 void LiveCapture::RefreshViewState() { frame_.RefreshViewState(); }
 

@@ -63,6 +63,7 @@ private:
     bool SaveModified() override;
     bool EditRecordFileSettings(RecordSettings& settings, std::string& baseName) override;
     void BeforeDocumentReset() override;
+    void RecordFileAttached(const std::string& path) override;
     void UpdateAllViews() override;
     void RefreshViewState() override;
     void RefreshLiveReadings() override;

@@ -277,6 +277,12 @@ void CMainFrame::UpdateCommandUi()
 
 void CMainFrame::UpdateTitle() { setWindowTitle(QString::fromStdString(FrameTitle(app_.Session().Path()))); }
 
+void CMainFrame::ShowDocumentName()
+{
+    RebuildRecentFiles();
+    UpdateTitle();
+}
+
 void CMainFrame::RefreshViewState()
 {
     UpdateTitle();

@@ -60,6 +60,8 @@ public:
     // After a finished recording or a new current direction: the title and
     // the views that depend on the whole document.
     void RefreshViewState();
+    // The document took another file's name: the title and the recent list show it.
+    void ShowDocumentName();
     // The capture engine's text, shown again whenever a prompt leaves the bar.
     void ShowCaptureStatus(const std::string& text);
     // Puts the window's sizes, the list's columns and font and the view flags into the settings.

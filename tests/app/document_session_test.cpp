@@ -167,6 +167,34 @@ TEST_F(DocumentSessionTest, FileOpenedByARelativeNameSavesOntoItselfWithItsMarke
     EXPECT_EQ(doc_.Store().markerAPacket->index, 3);
 }
 
+// After a recording the document is its record file: the title and the
+// recent list name it, and Save keeps the markers in it.
+TEST_F(DocumentSessionTest, ARecordingsFileBecomesTheDocumentsFile)
+{
+    session_.BeginRecording();
+    EXPECT_TRUE(session_.Path().empty());
+    const std::string path = Simulated("RAViveriv.kvr");
+    ASSERT_TRUE(doc_.AttachToRecording(dir_.string(), "RAViveriv.kvr"));
+    session_.FollowRecordFile(path);
+    EXPECT_EQ(session_.Path(), path);
+    EXPECT_EQ(session_.Recent().Paths(), std::vector<std::string>{path});
+    ASSERT_TRUE(session_.HasFile());
+
+    const auto size = std::filesystem::file_size(path);
+    ColumnTable columns = DefaultColumnInfo;
+    bool reverse = false;
+    LogListModel list(doc_, columns, reverse);
+    list.RebuildList();
+    list.SetContextRow(2);
+    ASSERT_TRUE(list.RunCommand(kCmdSetMarkerA));
+    ASSERT_TRUE(session_.Save(session_.Path()));
+    EXPECT_GT(std::filesystem::file_size(path), size);  // the markers appended, the file not copied over
+    list.OnDeleteContents();
+    ASSERT_TRUE(session_.Open(path));
+    ASSERT_NE(doc_.Store().markerAPacket, nullptr);
+    EXPECT_EQ(doc_.Store().markerAPacket->index, 2);
+}
+
 TEST_F(DocumentSessionTest, StoreSavesOntoItsOwnFileWithoutCopying)
 {
     const std::string path = Simulated("own.kvr");

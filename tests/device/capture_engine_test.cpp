@@ -128,6 +128,9 @@ TEST_F(CaptureEngineTest, SizeLimitRotatesToNumberedFiles)
     engine->Tick();
     EXPECT_EQ(engine->ShownIndex(), 3);
     EXPECT_EQ(doc.Path(), File("RAViveriv_0003.kvr").string());
+    // The host is told of each file the document follows.
+    EXPECT_EQ(host.attached,
+              (std::vector<std::string>{File("RAViveriv_0001.kvr").string(), File("RAViveriv_0003.kvr").string()}));
     StopAndWait();
     engine->Tick();
 

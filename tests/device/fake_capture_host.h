@@ -27,11 +27,13 @@ public:
     }
     void LinkProblemChanged(const std::string& text) override { problems.push_back(text); }
     void FirstTick(bool deviceOpen) override { firstTicks.push_back(deviceOpen); }
+    void RecordFileAttached(const std::string& path) override { attached.push_back(path); }
 
     std::vector<std::string> statuses;
     std::vector<std::string> messages;
     std::vector<std::string> problems;
     std::vector<bool> firstTicks;
+    std::vector<std::string> attached;
     int saveQuestions = 0;
     bool saveAnswer = true;
     int dialogs = 0;

@@ -134,6 +134,10 @@ TEST_F(LiveFrameTest, RecordsLiveAndTheFileHoldsTheSamePackets)
 
     const std::string path = Live().Engine().RecordFilePath(1);
     EXPECT_EQ(FileSize(path), kLeadingBytes + Live().Engine().BytesWritten());
+    // The document is the record file now: the title and the recent list name it.
+    EXPECT_EQ(frame_->windowTitle().toStdString(), FrameTitle(path));
+    ASSERT_FALSE(app_->Session().Recent().Paths().empty());
+    EXPECT_EQ(app_->Session().Recent().Paths().front(), path);
     CKvDoc reread;
     ASSERT_TRUE(reread.OpenDocument(path));
     const CCaptureStore& live = app_->Doc().Store();

@@ -22,6 +22,21 @@ protected:
         EXPECT_TRUE(testing::SimulateCapture(path, "vdm"));
         return path.string();
     }
+    // Marker A set on `row` and saved as `target`: the row it is on once
+    // `reopen` is opened again, -1 without one.
+    int MarkerARowAfterSave(int row, const std::string& target, const std::string& reopen)
+    {
+        ColumnTable columns = DefaultColumnInfo;
+        bool reverse = false;
+        LogListModel list(doc_, columns, reverse);
+        list.RebuildList();
+        list.SetContextRow(row);
+        EXPECT_TRUE(list.RunCommand(kCmdSetMarkerA));
+        EXPECT_TRUE(session_.Save(target));
+        list.OnDeleteContents();
+        EXPECT_TRUE(session_.Open(reopen));
+        return doc_.Store().markerAPacket ? doc_.Store().markerAPacket->index : -1;
+    }
 
     DocumentSession session_{doc_};
 };
@@ -151,20 +166,8 @@ TEST_F(DocumentSessionTest, FileOpenedByARelativeNameSavesOntoItselfWithItsMarke
     EXPECT_EQ(session_.Recent().Paths(), std::vector<std::string>{absolute});
     EXPECT_EQ(doc_.Store().Path(), absolute);
 
-    ColumnTable columns = DefaultColumnInfo;
-    bool reverse = false;
-    LogListModel list(doc_, columns, reverse);
-    list.RebuildList();
-    list.SetContextRow(3);
-    ASSERT_TRUE(list.RunCommand(kCmdSetMarkerA));
     // Save As with the offered name, spelt another way.
-    const std::string sameFile = (dir_ / "." / "rel.kvr").string();
-    ASSERT_TRUE(session_.Save(sameFile));
-
-    list.OnDeleteContents();
-    ASSERT_TRUE(session_.Open(absolute));
-    ASSERT_NE(doc_.Store().markerAPacket, nullptr);
-    EXPECT_EQ(doc_.Store().markerAPacket->index, 3);
+    EXPECT_EQ(MarkerARowAfterSave(3, (dir_ / "." / "rel.kvr").string(), absolute), 3);
 }
 
 // After a recording the document is its record file: the title and the
@@ -181,18 +184,8 @@ TEST_F(DocumentSessionTest, ARecordingsFileBecomesTheDocumentsFile)
     ASSERT_TRUE(session_.HasFile());
 
     const auto size = std::filesystem::file_size(path);
-    ColumnTable columns = DefaultColumnInfo;
-    bool reverse = false;
-    LogListModel list(doc_, columns, reverse);
-    list.RebuildList();
-    list.SetContextRow(2);
-    ASSERT_TRUE(list.RunCommand(kCmdSetMarkerA));
-    ASSERT_TRUE(session_.Save(session_.Path()));
+    EXPECT_EQ(MarkerARowAfterSave(2, session_.Path(), path), 2);
     EXPECT_GT(std::filesystem::file_size(path), size);  // the markers appended, the file not copied over
-    list.OnDeleteContents();
-    ASSERT_TRUE(session_.Open(path));
-    ASSERT_NE(doc_.Store().markerAPacket, nullptr);
-    EXPECT_EQ(doc_.Store().markerAPacket->index, 2);
 }
 
 TEST_F(DocumentSessionTest, StoreSavesOntoItsOwnFileWithoutCopying)

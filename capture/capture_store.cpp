@@ -161,11 +161,8 @@ bool CCaptureStore::Load(const std::string& path, const std::function<bool()>& a
 void CCaptureStore::ReleaseListRoom()
 {
     // A file that is read whole gets no more packets, so the room the list
-    // grew into goes; where the copy finds no room, the list stays as it is.
-    try {
-        packets_.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-    }
+    // grew into goes (where the copy finds no room, the list stays as it is).
+    packets_.shrink_to_fit();
 }
 
 void CCaptureStore::ReadFileInfoAhead()
